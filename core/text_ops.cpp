@@ -1,0 +1,78 @@
+// Left-to-right, non-overlapping text operations; each is one linear pass.
+#include "core/colour_codes.h"
+
+namespace kolorvik {
+namespace {
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithIgnoringCase(std::string_view text, size_t at, std::string_view pattern) {
+  if (text.size() - at < pattern.size()) return false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (FoldAscii(text[at + i]) != FoldAscii(pattern[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string RemoveIgnoringCase(std::string_view text, std::string_view pattern) {
+  if (pattern.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (StartsWithIgnoringCase(text, i, pattern)) {
+      i += pattern.size();
+    } else {
+      out.push_back(text[i]);
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view with) {
+  if (pattern.empty()) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text.compare(i, pattern.size(), pattern) == 0) {
+      out.append(with);
+      i += pattern.size();
+    } else {
+      out.push_back(text[i]);
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view pattern) {
+  if (pattern.size() > text.size()) return false;
+  for (size_t i = 0; i + pattern.size() <= text.size(); ++i) {
+    if (StartsWithIgnoringCase(text, i, pattern)) return true;
+  }
+  return false;
+}
+
+std::string_view FieldAt(std::string_view text, int32_t n, char separator) {
+  size_t start = 0;
+  for (int32_t k = 1; k < n; ++k) {
+    const size_t sep = text.find(separator, start);
+    if (sep == std::string_view::npos) return {};
+    start = sep + 1;
+  }
+  const size_t end = text.find(separator, start);
+  return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+}  // namespace kolorvik

@@ -1,0 +1,41 @@
+// The sampler's whole contact with the platform's screen and monitor services.
+// No platform header here; each backend (win32, x11, fake) implements it.
+#pragma once
+
+#include <cstdint>
+
+namespace kolorvik::screen {
+
+using LibraryHandle = void*;
+using MonitorHandle = void*;
+using DeviceContext = void*;
+
+// Same shape as the system's per-monitor DPI query: type 0 effective, 1 angular,
+// 2 raw; writes horizontal and vertical DPI; returns 0 on success.
+using DpiQueryFn = int32_t (*)(MonitorHandle monitor, int32_t type, uint32_t* x, uint32_t* y);
+
+constexpr int32_t kDpiEffective = 0;
+constexpr int32_t kDpiAngular = 1;
+constexpr int32_t kDpiRaw = 2;
+constexpr int32_t kResultOk = 0;
+constexpr uint32_t kInvalidColour = 0xFFFFFFFFu;  // pixel that cannot be read
+
+// Loads a library of the operating system from the system directory only,
+// never through the search path. Null when missing.
+LibraryHandle LoadSystemLibrary(const char* name);
+// Looks up the DPI query entry point; null when missing.
+DpiQueryFn FindDpiQuery(LibraryHandle library, const char* entryName);
+void UnloadLibrary(LibraryHandle library);
+
+// Calls back synchronously once per monitor, in the platform's order, until the
+// callback answers false.
+using MonitorCallback = bool (*)(MonitorHandle monitor);
+void EnumerateMonitors(MonitorCallback callback);
+
+DeviceContext AcquireScreen();  // whole screen, screen coordinates
+void ReleaseScreen(DeviceContext dc);
+bool ReadPointer(int32_t* x, int32_t* y);  // false when the position cannot be read
+// Red in bits 0-7, green 8-15, blue 16-23; kInvalidColour when unreadable.
+uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y);
+
+}  // namespace kolorvik::screen
