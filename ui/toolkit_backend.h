@@ -52,4 +52,8 @@ void ReportNotification(ControlId id, Notification kind);
 void ReportCommand(int32_t command);  // a shortcut key matched
 void ReportCloseRequest();            // close box, system menu Close, Alt+F4
 
+// Where a window of outer size `window` starts so that it is centred on a
+// screen of size `screen`; 0 when it is larger than the screen.
+int32_t CentredOffset(int32_t screen, int32_t window);
+
 }  // namespace kolorvik::tk

@@ -52,6 +52,10 @@ void ReportCommand(int32_t command) { g_queue.push_back({EventKind::Command, com
 
 void ReportCloseRequest() { g_queue.push_back({EventKind::CloseRequest, 0}); }
 
+int32_t CentredOffset(int32_t screen, int32_t window) {
+  return (screen - (window < screen ? window : screen)) / 2;
+}
+
 bool InitToolkit() {
   g_suppression = 0;
   g_bindings.clear();
