@@ -1,0 +1,9 @@
+// Filling the named colour list and what choosing an entry does.
+#pragma once
+
+namespace kolorvik {
+
+void FillNamedColourList();
+void OnNamedColourSelected();
+
+}  // namespace kolorvik
