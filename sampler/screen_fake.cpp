@@ -1,0 +1,120 @@
+// Headless screen backend for the behaviour tests.
+#include "sampler/screen_fake.h"
+
+#include "sampler/screen.h"
+
+namespace kolorvik::fakescreen {
+namespace {
+
+uint32_t DefaultPixel(int32_t x, int32_t y) {
+  const uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
+  return (ux & 0xFFu) | ((uy & 0xFFu) << 8) | (((ux + uy) & 0xFFu) << 16);
+}
+
+struct State {
+  bool libraryPresent = true, entryPresent = true;
+  std::vector<Monitor> monitors = {Monitor{}};
+  int32_t left = 0, top = 0, width = 1920, height = 1080;
+  int32_t pointerX = 0, pointerY = 0;
+  bool pointerFails = false;
+  std::function<uint32_t(int32_t, int32_t)> pixel = DefaultPixel;
+  Counts counts;
+  bool held = false;
+};
+
+State g;
+int g_libraryToken = 0;  // the loaded library's handle is its address
+int g_screenToken = 0;
+
+int32_t FakeDpiQuery(screen::MonitorHandle monitor, int32_t type, uint32_t* x, uint32_t* y) {
+  const Monitor& m = *static_cast<const Monitor*>(monitor);
+  const uint32_t value = type == screen::kDpiEffective ? m.effective
+                         : type == screen::kDpiAngular ? m.angular
+                                                       : m.raw;
+  const int32_t result = type == screen::kDpiEffective ? m.effectiveResult
+                         : type == screen::kDpiAngular ? m.angularResult
+                                                       : m.rawResult;
+  if (result != screen::kResultOk) return result;  // a failing query writes nothing
+  *x = value;
+  *y = value;
+  return result;
+}
+
+}  // namespace
+
+void Reset() { g = State(); }
+void SetLibraryPresent(bool present) { g.libraryPresent = present; }
+void SetEntryPointPresent(bool present) { g.entryPresent = present; }
+void SetMonitors(std::vector<Monitor> monitors) { g.monitors = std::move(monitors); }
+void SetScreenBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  g.left = left;
+  g.top = top;
+  g.width = width;
+  g.height = height;
+}
+void SetPointer(int32_t x, int32_t y) {
+  g.pointerX = x;
+  g.pointerY = y;
+}
+void SetPointerFails(bool fails) { g.pointerFails = fails; }
+void SetPixels(std::function<uint32_t(int32_t, int32_t)> pixel) { g.pixel = std::move(pixel); }
+const Counts& Taken() { return g.counts; }
+bool ScreenHeld() { return g.held; }
+
+}  // namespace kolorvik::fakescreen
+
+namespace kolorvik::screen {
+
+using fakescreen::g;
+
+LibraryHandle LoadSystemLibrary(const char* name) {
+  g.counts.libraryName = name;
+  if (!g.libraryPresent) return nullptr;
+  ++g.counts.libraryLoads;
+  return &fakescreen::g_libraryToken;
+}
+
+DpiQueryFn FindDpiQuery(LibraryHandle library, const char* entryName) {
+  if (library != &fakescreen::g_libraryToken || !g.entryPresent) return nullptr;
+  return std::string_view(entryName) == "GetDpiForMonitor" ? fakescreen::FakeDpiQuery : nullptr;
+}
+
+void UnloadLibrary(LibraryHandle library) {
+  if (library == &fakescreen::g_libraryToken) ++g.counts.libraryUnloads;
+}
+
+void EnumerateMonitors(MonitorCallback callback) {
+  for (fakescreen::Monitor& m : g.monitors) {
+    ++g.counts.monitorsMeasured;
+    if (!callback(&m)) return;
+  }
+}
+
+DeviceContext AcquireScreen() {
+  ++g.counts.screensAcquired;
+  g.held = true;
+  return &fakescreen::g_screenToken;
+}
+
+void ReleaseScreen(DeviceContext dc) {
+  if (dc != &fakescreen::g_screenToken) return;
+  ++g.counts.screensReleased;
+  g.held = false;
+}
+
+bool ReadPointer(int32_t* x, int32_t* y) {
+  if (g.pointerFails) return false;
+  *x = g.pointerX;
+  *y = g.pointerY;
+  return true;
+}
+
+uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
+  g.counts.pixelReads.emplace_back(x, y);
+  if (dc != &fakescreen::g_screenToken || !g.held) return kInvalidColour;
+  const int64_t rx = static_cast<int64_t>(x) - g.left, ry = static_cast<int64_t>(y) - g.top;
+  if (rx < 0 || ry < 0 || rx >= g.width || ry >= g.height) return kInvalidColour;
+  return g.pixel(x, y);
+}
+
+}  // namespace kolorvik::screen

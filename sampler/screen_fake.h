@@ -1,0 +1,40 @@
+// The headless screen: settable monitors with their DPI answers, a pointer that
+// can fail and a pixel function, with counts of what the program took.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kolorvik::fakescreen {
+
+struct Monitor {
+  uint32_t effective = 96, angular = 96, raw = 96;
+  int32_t effectiveResult = 0, angularResult = 0, rawResult = 0;  // 0 is success
+};
+
+struct Counts {
+  int32_t libraryLoads = 0, libraryUnloads = 0;
+  std::string libraryName;
+  int32_t screensAcquired = 0, screensReleased = 0;
+  int32_t monitorsMeasured = 0;  // monitors whose callback ran
+  std::vector<std::pair<int32_t, int32_t>> pixelReads;
+};
+
+void Reset();  // one monitor at 96 DPI, library present, 1920x1080 screen
+void SetLibraryPresent(bool present);
+void SetEntryPointPresent(bool present);
+void SetMonitors(std::vector<Monitor> monitors);
+void SetScreenBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+void SetPointer(int32_t x, int32_t y);
+void SetPointerFails(bool fails);
+// Colour at a point inside the bounds (0x00BBGGRR). Default: r = x, g = y,
+// b = x + y, each modulo 256.
+void SetPixels(std::function<uint32_t(int32_t, int32_t)> pixel);
+
+const Counts& Taken();
+bool ScreenHeld();  // acquired and not yet released
+
+}  // namespace kolorvik::fakescreen

@@ -1,0 +1,56 @@
+// The screen and monitor services of Windows behind sampler/screen.h.
+#include <windows.h>
+
+#include "sampler/screen.h"
+
+namespace kolorvik::screen {
+namespace {
+
+BOOL CALLBACK OnMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
+  const auto callback = reinterpret_cast<MonitorCallback>(data);
+  return callback(monitor) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+LibraryHandle LoadSystemLibrary(const char* name) {
+  // Only the system directory: a DLL of that name beside the program or in the
+  // current directory is never picked up.
+  return LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+DpiQueryFn FindDpiQuery(LibraryHandle library, const char* entryName) {
+  if (library == nullptr) return nullptr;
+  const FARPROC entry = GetProcAddress(static_cast<HMODULE>(library), entryName);
+  // The system's query takes (HMONITOR, enum, UINT*, UINT*) and returns an
+  // HRESULT: on x64 the same call as DpiQueryFn.
+  return reinterpret_cast<DpiQueryFn>(reinterpret_cast<void*>(entry));
+}
+
+void UnloadLibrary(LibraryHandle library) {
+  if (library != nullptr) FreeLibrary(static_cast<HMODULE>(library));
+}
+
+void EnumerateMonitors(MonitorCallback callback) {
+  EnumDisplayMonitors(nullptr, nullptr, OnMonitor, reinterpret_cast<LPARAM>(callback));
+}
+
+DeviceContext AcquireScreen() { return GetDC(nullptr); }
+
+void ReleaseScreen(DeviceContext dc) {
+  if (dc != nullptr) ReleaseDC(nullptr, static_cast<HDC>(dc));
+}
+
+bool ReadPointer(int32_t* x, int32_t* y) {
+  POINT p;
+  if (!GetCursorPos(&p)) return false;
+  *x = p.x;
+  *y = p.y;
+  return true;
+}
+
+uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
+  return static_cast<uint32_t>(GetPixel(static_cast<HDC>(dc), x, y));
+}
+
+}  // namespace kolorvik::screen
