@@ -90,6 +90,7 @@ void MoveFocus(bool backwards) {
 
 // The user changed a field's text: the edit control reports the change.
 void UserEdit(int32_t field, const std::function<void(std::string&)>& edit) {
+  if (g.boxOpen) return;  // the window takes no input while the box shows
   FocusOn(field);
   Control* c = Get(field);
   if (!Editable(c)) return;
@@ -187,6 +188,7 @@ void ReplaceText(int32_t field, const std::string& text) {
 }
 void Backspace(int32_t field) {
   Script([field] {
+    if (g.boxOpen) return;
     FocusOn(field);
     Control* c = Get(field);
     if (!Editable(c) || c->text.empty()) return;  // nothing changes, nothing is reported
