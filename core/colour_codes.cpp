@@ -30,12 +30,23 @@ std::string CollapseSpaces(std::string_view text) {
 bool HasHexMarker(std::string_view text) {
   for (const char c : text) {
     switch (c) {
-      case 'H': case 'h': case '$': case '#':
-      case 'A': case 'a': case 'B': case 'b': case 'C': case 'c':
-      case 'D': case 'd': case 'E': case 'e': case 'F': case 'f':
-        return true;
-      default:
-        break;
+      case 'H':
+      case 'h':
+      case '$':
+      case '#':
+      case 'A':
+      case 'a':
+      case 'B':
+      case 'b':
+      case 'C':
+      case 'c':
+      case 'D':
+      case 'd':
+      case 'E':
+      case 'e':
+      case 'F':
+      case 'f': return true;
+      default: break;
     }
   }
   return ContainsIgnoringCase(text, "0x");
@@ -106,8 +117,7 @@ std::string FormatHex565(const ColourState& c) { return "&H" + FitToWidth(HexDig
 
 std::string FormatChannelReadout(int32_t value, int32_t divisor) {
   // divisor is 8 or 4 in the program; guard the two divisions C++ leaves undefined.
-  const int32_t reduced =
-      (divisor == 0) ? 0 : (divisor == -1 ? Signed(0u - Bits(value)) : value / divisor);
+  const int32_t reduced = (divisor == 0) ? 0 : (divisor == -1 ? Signed(0u - Bits(value)) : value / divisor);
   return DecimalText(value) + " / " + DecimalText(reduced);
 }
 

@@ -105,8 +105,8 @@ void SampleUnderCursor() {
   int32_t cx = 0;
   int32_t cy = 0;
   if (!screen::ReadPointer(&cx, &cy)) return;  // keep the colour this turn
-  const uint32_t v = screen::ReadPixel(ScreenDC, ScaledCoordinate(cx, SampleScale),
-                                       ScaledCoordinate(cy, SampleScale));
+  const uint32_t v =
+      screen::ReadPixel(ScreenDC, ScaledCoordinate(cx, SampleScale), ScaledCoordinate(cy, SampleScale));
   CurrentColour.red = static_cast<int32_t>(v & 0xFFu);
   CurrentColour.green = static_cast<int32_t>((v >> 8) & 0xFFu);
   CurrentColour.blue = static_cast<int32_t>((v >> 16) & 0xFFu);

@@ -28,18 +28,14 @@ void OnRedSlider() { TakeSlider(kRedSlider, kRedReadout, 8, CurrentColour.red); 
 void OnGreenSlider() { TakeSlider(kGreenSlider, kGreenReadout, 4, CurrentColour.green); }
 void OnBlueSlider() { TakeSlider(kBlueSlider, kBlueReadout, 8, CurrentColour.blue); }
 
-void OnRgbTextChanged() {
-  TakeCodeField(ParseRgbText(tk::GetControlText(kRgbField)), UpdateOrigin::RgbText);
-}
+void OnRgbTextChanged() { TakeCodeField(ParseRgbText(tk::GetControlText(kRgbField)), UpdateOrigin::RgbText); }
 
 void OnHex888Changed() {
-  TakeCodeField(UnpackHex888(ParseCodeNumber(tk::GetControlText(kHex888Field))),
-                UpdateOrigin::Hex888);
+  TakeCodeField(UnpackHex888(ParseCodeNumber(tk::GetControlText(kHex888Field))), UpdateOrigin::Hex888);
 }
 
 void OnHex565Changed() {
-  TakeCodeField(ExpandHex565(ParseCodeNumber(tk::GetControlText(kHex565Field))),
-                UpdateOrigin::Hex565);
+  TakeCodeField(ExpandHex565(ParseCodeNumber(tk::GetControlText(kHex565Field))), UpdateOrigin::Hex565);
 }
 
 }  // namespace kolorvik

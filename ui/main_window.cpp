@@ -18,9 +18,9 @@ struct ControlSpec {
   Kind kind;
   int32_t id;
   int32_t x, y, w, h;
-  const char* text;          // labels and code fields
+  const char* text;           // labels and code fields
   tk::LabelStyle labelStyle;  // labels
-  int32_t divisor;           // readouts: the channel's reduction
+  int32_t divisor;            // readouts: the channel's reduction
 };
 
 using L = tk::LabelStyle;
@@ -63,27 +63,20 @@ bool OpenMainWindow() { return tk::OpenWindow(kMainWindow, kClientWidth, kClient
 void CreateControls() {
   for (const ControlSpec& c : kLayout) {
     switch (c.kind) {
-      case Kind::Label:
-        tk::CreateLabel(c.id, c.x, c.y, c.w, c.h, c.text, c.labelStyle);
-        break;
+      case Kind::Label: tk::CreateLabel(c.id, c.x, c.y, c.w, c.h, c.text, c.labelStyle); break;
       case Kind::Slider:
         tk::CreateSlider(c.id, c.x, c.y, c.w, c.h, kSliderMin, kSliderMax, kSliderPage);
         tk::SetSliderPosition(c.id, kSliderStart);
         break;
       case Kind::Readout:
-        tk::CreateEditField(c.id, c.x, c.y, c.w, c.h,
-                            FormatChannelReadout(ChannelOfReadout(c.id), c.divisor),
+        tk::CreateEditField(c.id, c.x, c.y, c.w, c.h, FormatChannelReadout(ChannelOfReadout(c.id), c.divisor),
                             tk::EditStyle::ReadOnlyBorderless);
         break;
-      case Kind::Canvas:
-        tk::CreateCanvas(c.id, c.x, c.y, c.w, c.h);
-        break;
+      case Kind::Canvas: tk::CreateCanvas(c.id, c.x, c.y, c.w, c.h); break;
       case Kind::CodeField:
         tk::CreateEditField(c.id, c.x, c.y, c.w, c.h, c.text, tk::EditStyle::Editable);
         break;
-      case Kind::List:
-        tk::CreateDropDownList(c.id, c.x, c.y, c.w, c.h);
-        break;
+      case Kind::List: tk::CreateDropDownList(c.id, c.x, c.y, c.w, c.h); break;
     }
   }
 }

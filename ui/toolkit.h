@@ -28,10 +28,10 @@ bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::st
 
 void CreateLabel(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
                  LabelStyle style);
-void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum,
-                  int32_t maximum, int32_t page);
-void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h,
-                     std::string_view text, EditStyle style);
+void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum, int32_t maximum,
+                  int32_t page);
+void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
+                     EditStyle style);
 // A canvas always has a sunken border; its surface is 4 pixels smaller each way.
 void CreateCanvas(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h);
 void CreateDropDownList(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h);

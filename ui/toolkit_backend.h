@@ -14,10 +14,10 @@ bool Init();
 bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::string_view title);
 void CreateLabel(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
                  tk::LabelStyle style);
-void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum,
-                  int32_t maximum, int32_t page);
-void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h,
-                     std::string_view text, tk::EditStyle style);
+void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum, int32_t maximum,
+                  int32_t page);
+void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
+                     tk::EditStyle style);
 void CreateCanvas(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h);
 void CreateDropDownList(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h);
 

@@ -75,14 +75,14 @@ void CreateLabel(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::
   backend::CreateLabel(id, x, y, w, h, text, style);
 }
 
-void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum,
-                  int32_t maximum, int32_t page) {
+void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum, int32_t maximum,
+                  int32_t page) {
   ProgramChange change;
   backend::CreateSlider(id, x, y, w, h, minimum, maximum, page);
 }
 
-void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h,
-                     std::string_view text, EditStyle style) {
+void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
+                     EditStyle style) {
   ProgramChange change;
   backend::CreateEditField(id, x, y, w, h, text, style);
 }
@@ -118,9 +118,7 @@ void AddListEntry(ControlId id, std::string_view text) {
 
 std::string GetListEntryText(ControlId id) { return backend::GetListEntryText(id); }
 
-void AddShortcut(ControlId window, Key key, int32_t command) {
-  backend::AddShortcut(window, key, command);
-}
+void AddShortcut(ControlId window, Key key, int32_t command) { backend::AddShortcut(window, key, command); }
 
 void BindHandler(ControlId id, Handler handler, NotifyOn which) {
   if (handler != nullptr) g_bindings.push_back({id, handler, which});
@@ -134,22 +132,16 @@ WaitResult WaitForEvent(int32_t timeoutMs) {
   const Event e = g_queue.front();
   g_queue.pop_front();
   switch (e.kind) {
-    case EventKind::Command:
-      g_lastCommand = e.command;
-      return WaitResult::Command;
-    case EventKind::CloseRequest:
-      return WaitResult::CloseRequest;
-    case EventKind::Notification:
-      break;
+    case EventKind::Command: g_lastCommand = e.command; return WaitResult::Command;
+    case EventKind::CloseRequest: return WaitResult::CloseRequest;
+    case EventKind::Notification: break;
   }
   return WaitResult::Neutral;
 }
 
 int32_t EventCommand() { return g_lastCommand; }
 
-void ShowMessageBox(std::string_view title, std::string_view text) {
-  backend::ShowMessageBox(title, text);
-}
+void ShowMessageBox(std::string_view title, std::string_view text) { backend::ShowMessageBox(title, text); }
 
 bool OpenDrawing(ControlId canvas) { return backend::OpenDrawing(canvas); }
 

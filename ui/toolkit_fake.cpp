@@ -178,7 +178,8 @@ void SetWindowCanOpen(bool canOpen) { g.canOpen = canOpen; }
 void SetToolkitAvailable(bool available) { g.toolkitAvailable = available; }
 
 void Type(int32_t field, const std::string& text) {
-  for (const char ch : text) Script([field, ch] { UserEdit(field, [ch](std::string& t) { t.push_back(ch); }); });
+  for (const char ch : text)
+    Script([field, ch] { UserEdit(field, [ch](std::string& t) { t.push_back(ch); }); });
 }
 void Paste(int32_t field, const std::string& text) {
   Script([field, text] { UserEdit(field, [&text](std::string& t) { t += text; }); });
@@ -196,7 +197,9 @@ void Backspace(int32_t field) {
     tk::ReportNotification(field, tk::Notification::Change);
   });
 }
-void PressKey(FakeKey key, uint32_t modifiers) { Script([key, modifiers] { HandleKey(key, modifiers); }); }
+void PressKey(FakeKey key, uint32_t modifiers) {
+  Script([key, modifiers] { HandleKey(key, modifiers); });
+}
 
 void MoveSlider(int32_t slider, SliderAction action, int32_t trackPosition) {
   Script([slider, action, trackPosition] {
@@ -246,8 +249,12 @@ void ClickCloseBox() {
     if (!g.boxOpen) tk::ReportCloseRequest();
   });
 }
-void CloseMessageBox() { Script([] { g.boxOpen = false; }); }
-void ActivateOtherWindow() { Script([] { g.mainActive = false; }); }
+void CloseMessageBox() {
+  Script([] { g.boxOpen = false; });
+}
+void ActivateOtherWindow() {
+  Script([] { g.mainActive = false; });
+}
 void ActivateMainWindow() {
   Script([] {
     if (!g.boxOpen) g.mainActive = true;
@@ -320,8 +327,8 @@ void CreateLabel(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::
   }
 }
 
-void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum,
-                  int32_t maximum, int32_t page) {
+void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum, int32_t maximum,
+                  int32_t page) {
   if (Control* c = fake::Add(id, ControlKind::Slider, x, y, w, h)) {
     c->minimum = minimum;
     c->maximum = maximum;
@@ -330,8 +337,8 @@ void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int3
   }
 }
 
-void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h,
-                     std::string_view text, tk::EditStyle style) {
+void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
+                     tk::EditStyle style) {
   if (Control* c = fake::Add(id, ControlKind::EditField, x, y, w, h)) {
     c->text = std::string(text);
     c->editStyle = style;

@@ -13,7 +13,17 @@
 namespace kolorvik::fake {
 
 enum class ControlKind { Label, Slider, EditField, Canvas, DropDownList };
-enum class SliderAction { StepLeft, StepRight, PageLeft, PageRight, Track, ThumbReleased, Home, End, EndScroll };
+enum class SliderAction {
+  StepLeft,
+  StepRight,
+  PageLeft,
+  PageRight,
+  Track,
+  ThumbReleased,
+  Home,
+  End,
+  EndScroll
+};
 enum class FakeKey { F1, F2, F3, F4, F5, F6, F7, F8, F9, Tab, Up, Down, Enter, Escape };
 enum Modifier : uint32_t { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 
@@ -54,20 +64,20 @@ void SetWindowCanOpen(bool canOpen);
 void SetToolkitAvailable(bool available);
 
 // The script of user actions, consumed in order, one per platform message.
-void Type(int32_t field, const std::string& text);  // focuses, one change per character
-void Paste(int32_t field, const std::string& text);  // focuses, appends, one change
+void Type(int32_t field, const std::string& text);         // focuses, one change per character
+void Paste(int32_t field, const std::string& text);        // focuses, appends, one change
 void ReplaceText(int32_t field, const std::string& text);  // select all, then paste
 void Backspace(int32_t field);
 void PressKey(FakeKey key, uint32_t modifiers = kNoModifier);
 void MoveSlider(int32_t slider, SliderAction action, int32_t trackPosition = 0);
-void ClickEntry(int32_t list, int32_t index);  // open the list, click an entry
+void ClickEntry(int32_t list, int32_t index);      // open the list, click an entry
 void ArrowInList(int32_t list, FakeKey upOrDown);  // focuses the list, then the key
-void Focus(int32_t control);  // a click into a focusable control
+void Focus(int32_t control);                       // a click into a focusable control
 void ClickCloseBox();
 void CloseMessageBox();  // OK on the box that is showing
 void ActivateOtherWindow();
 void ActivateMainWindow();
-void Idle(int32_t waits);  // time-outs
+void Idle(int32_t waits);              // time-outs
 void Run(std::function<void()> step);  // runs inside one wait (checks, pointer moves)
 
 // What the program did and shows.

@@ -96,7 +96,8 @@ TEST_F(Catalogue, ArrowKeysStepThroughTheEntriesAndApplyEachAtOnce) {
   fake::ArrowInList(kNamedColourList, fake::FakeKey::Up);
   fake::Run(record);
   RunScript();
-  const std::vector<ColourState> expected = {{176, 191, 26}, {124, 185, 232}, {201, 255, 229}, {124, 185, 232}};
+  const std::vector<ColourState> expected = {
+      {176, 191, 26}, {124, 185, 232}, {201, 255, 229}, {124, 185, 232}};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(Text(kNamedColourList), "Aero = RGB(124, 185, 232)");
 }

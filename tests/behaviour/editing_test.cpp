@@ -112,12 +112,12 @@ TEST_F(Editing, SliderActionsClampAndAlwaysRefresh) {
     int32_t red;
   };
   const Case cases[] = {
-      {SliderAction::StepRight, 0, 127, 128, 128},  {SliderAction::StepLeft, 0, 127, 126, 126},
-      {SliderAction::PageRight, 0, 127, 131, 131},  {SliderAction::PageLeft, 0, 127, 123, 123},
-      {SliderAction::Track, 1000, 127, 257, 255},   {SliderAction::Track, -20, 127, 0, 0},
-      {SliderAction::StepRight, 0, 257, 257, 255},  {SliderAction::StepLeft, 0, 0, 0, 0},
-      {SliderAction::PageRight, 0, 255, 257, 255},  {SliderAction::ThumbReleased, 0, 40, 40, 40},
-      {SliderAction::Home, 0, 40, 40, 40},          {SliderAction::End, 0, 40, 40, 40},
+      {SliderAction::StepRight, 0, 127, 128, 128}, {SliderAction::StepLeft, 0, 127, 126, 126},
+      {SliderAction::PageRight, 0, 127, 131, 131}, {SliderAction::PageLeft, 0, 127, 123, 123},
+      {SliderAction::Track, 1000, 127, 257, 255},  {SliderAction::Track, -20, 127, 0, 0},
+      {SliderAction::StepRight, 0, 257, 257, 255}, {SliderAction::StepLeft, 0, 0, 0, 0},
+      {SliderAction::PageRight, 0, 255, 257, 255}, {SliderAction::ThumbReleased, 0, 40, 40, 40},
+      {SliderAction::Home, 0, 40, 40, 40},         {SliderAction::End, 0, 40, 40, 40},
       {SliderAction::EndScroll, 0, 256, 256, 255},
   };
   for (const Case& c : cases) {
@@ -142,8 +142,8 @@ TEST_F(Editing, DraggingToTheRightEndTouchesOnlyThatChannel) {
   fake::MoveSlider(kGreenSlider, SliderAction::ThumbReleased);
   RunScript();
   EXPECT_EQ(readouts, std::vector<std::string>{"255 / 63"});
-  EXPECT_EQ(WhatTheWindowShows(), (Shown{"RGB( 127, 255, 127)", "&H7FFF7F", "&H7FEF", 127, 257, 127, "127 / 15",
-                                         "255 / 63", "127 / 15"}));
+  EXPECT_EQ(WhatTheWindowShows(), (Shown{"RGB( 127, 255, 127)", "&H7FFF7F", "&H7FEF", 127, 257, 127,
+                                         "127 / 15", "255 / 63", "127 / 15"}));
 }
 
 TEST_F(Editing, EmptyFieldsAndDeletionGiveBlack) {

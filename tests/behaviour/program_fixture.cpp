@@ -18,9 +18,9 @@ void ProgramTest::RunScript() {
 }
 
 Shown WhatTheWindowShows() {
-  return {fake::Text(kRgbField),    fake::Text(kHex888Field),   fake::Text(kHex565Field),
+  return {fake::Text(kRgbField),      fake::Text(kHex888Field),     fake::Text(kHex565Field),
           fake::Position(kRedSlider), fake::Position(kGreenSlider), fake::Position(kBlueSlider),
-          fake::Text(kRedReadout),  fake::Text(kGreenReadout),  fake::Text(kBlueReadout)};
+          fake::Text(kRedReadout),    fake::Text(kGreenReadout),    fake::Text(kBlueReadout)};
 }
 
 void PrintTo(const Shown& s, std::ostream* os) {
@@ -37,13 +37,20 @@ bool operator==(const Shown& a, const Shown& b) {
 
 Shown InStepWith(const ColourState& c) {
   auto slider = [](int32_t v) { return std::clamp(v, 0, 257); };
-  return {FormatRgbText(c),       FormatHex888(c),        FormatHex565(c),
-          slider(c.red),          slider(c.green),        slider(c.blue),
-          FormatChannelReadout(c.red, 8), FormatChannelReadout(c.green, 4), FormatChannelReadout(c.blue, 8)};
+  return {FormatRgbText(c),
+          FormatHex888(c),
+          FormatHex565(c),
+          slider(c.red),
+          slider(c.green),
+          slider(c.blue),
+          FormatChannelReadout(c.red, 8),
+          FormatChannelReadout(c.green, 4),
+          FormatChannelReadout(c.blue, 8)};
 }
 
 uint32_t SwatchValue(int32_t red, int32_t green, int32_t blue) {
-  return (static_cast<uint32_t>(red) + static_cast<uint32_t>(green) * 256u + static_cast<uint32_t>(blue) * 65536u) &
+  return (static_cast<uint32_t>(red) + static_cast<uint32_t>(green) * 256u +
+          static_cast<uint32_t>(blue) * 65536u) &
          0xFFFFFFu;
 }
 

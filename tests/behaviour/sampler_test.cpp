@@ -1,9 +1,10 @@
 // Screen sampling: factors, the monitor scale, the on/off state machine and
 // every failure path, through the real loop.
+#include "sampler/sampler.h"
+
 #include <cmath>
 #include <limits>
 
-#include "sampler/sampler.h"
 #include "tests/behaviour/program_fixture.h"
 #include "ui/refresh.h"
 
@@ -28,11 +29,20 @@ TEST(ScaledCoordinate, RoundsToSinglePrecisionThenTruncatesTowardZero) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
-      {1001, 1.5f, 1501}, {-3, 1.5f, -4},      {7, 1.5f, 10},       {333, 1.25f, 416},
-      {1001, 2.0f, 2002}, {100, 0.95831341f, 95}, {200, 0.95831341f, 191},
-      {5, inf, 0},        {5, nan, 0},         {-5, inf, 0},        {0, inf, 0},  // 0 * inf is NaN
+      {1001, 1.5f, 1501},
+      {-3, 1.5f, -4},
+      {7, 1.5f, 10},
+      {333, 1.25f, 416},
+      {1001, 2.0f, 2002},
+      {100, 0.95831341f, 95},
+      {200, 0.95831341f, 191},
+      {5, inf, 0},
+      {5, nan, 0},
+      {-5, inf, 0},
+      {0, inf, 0},  // 0 * inf is NaN
       // Past the 32-bit range the point is held at the end, off every screen.
-      {INT32_MAX, 2.0f, INT32_MAX}, {INT32_MIN, 2.0f, INT32_MIN},
+      {INT32_MAX, 2.0f, INT32_MAX},
+      {INT32_MIN, 2.0f, INT32_MIN},
       // 16777217 is not a float: the product is rounded to single precision first.
       {16777217, 1.0f, 16777216},
   };
@@ -99,8 +109,10 @@ TEST_F(Sampler, WithoutTheDpiQueryF5ActsLikeF4) {
   for (const bool libraryMissing : {true, false}) {
     SetUp();
     fakescreen::SetMonitors({{192, 96, 96, 0, 0, 0}});
-    if (libraryMissing) fakescreen::SetLibraryPresent(false);
-    else fakescreen::SetEntryPointPresent(false);
+    if (libraryMissing)
+      fakescreen::SetLibraryPresent(false);
+    else
+      fakescreen::SetEntryPointPresent(false);
     fakescreen::SetPointer(321, 123);
     fake::PressKey(FakeKey::F5);
     fake::Run([] {});
@@ -113,7 +125,8 @@ TEST_F(Sampler, WithoutTheDpiQueryF5ActsLikeF4) {
 }
 
 TEST_F(Sampler, F5WithAScaleThatIsNoNumberOrNoMonitorReadsTheOrigin) {
-  for (const std::vector<Monitor>& monitors : {std::vector<Monitor>{{96, 0, 96, 0, 0, 0}}, std::vector<Monitor>{}}) {
+  for (const std::vector<Monitor>& monitors :
+       {std::vector<Monitor>{{96, 0, 96, 0, 0, 0}}, std::vector<Monitor>{}}) {
     SetUp();
     fakescreen::SetMonitors(monitors);
     fakescreen::SetPointer(700, 500);

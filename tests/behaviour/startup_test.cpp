@@ -1,7 +1,6 @@
 // Start-up and end of the whole program on the fake platform.
-#include "tests/behaviour/program_fixture.h"
-
 #include "sampler/sampler.h"
+#include "tests/behaviour/program_fixture.h"
 
 namespace kolorvik {
 namespace {
@@ -43,7 +42,7 @@ TEST_F(StartUp, WindowIsCentredOnThePrimaryScreenAndClampedToItsEdge) {
   const Case cases[] = {
       {1920, 1080, 6, 29, 757, 395},
       {1280, 1024, 16, 39, 432, 362},
-      {300, 200, 6, 29, 0, 0},    // larger than the screen: starts at 0
+      {300, 200, 6, 29, 0, 0},     // larger than the screen: starts at 0
       {300, 1080, 6, 29, 0, 395},  // only one direction too small
   };
   for (const Case& c : cases) {
@@ -64,8 +63,10 @@ TEST_F(StartUp, WindowThatCannotOpenEndsAtOnceWithExitCodeZero) {
   for (const bool toolkitMissing : {false, true}) {
     fake::Reset();
     fakescreen::Reset();
-    if (toolkitMissing) fake::SetToolkitAvailable(false);
-    else fake::SetWindowCanOpen(false);
+    if (toolkitMissing)
+      fake::SetToolkitAvailable(false);
+    else
+      fake::SetWindowCanOpen(false);
     fake::PressKey(fake::FakeKey::F4);  // never played: there is no loop
     EXPECT_EQ(RunAsScripted(), 0);
     EXPECT_TRUE(fake::CreationOrder().empty());

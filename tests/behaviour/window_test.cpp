@@ -22,7 +22,7 @@ const char* const kInfoText =
     "                      Have fun!";
 
 TEST_F(Window, TabAndShiftTabWalkTheFocusableControlsInCreationOrderAndWrap) {
-  const std::vector<int32_t> forward = {kRedReadout, kGreenReadout, kBlueReadout, kHex565Field,
+  const std::vector<int32_t> forward = {kRedReadout,  kGreenReadout, kBlueReadout,     kHex565Field,
                                         kHex888Field, kRgbField,     kNamedColourList, kRedReadout};
   std::vector<int32_t> seen;
   auto record = [&seen] { seen.push_back(fake::FocusedControl()); };
@@ -74,7 +74,8 @@ TEST_F(Window, InfoBoxShowsTheSameTextEachTimeAndHaltsTheLoop) {
 
 TEST_F(Window, ShortcutsNeedThePlainKeyAndNeverReachTheFocusedField) {
   fake::Focus(kHex888Field);
-  for (const uint32_t modifiers : {uint32_t{fake::kShift}, uint32_t{fake::kCtrl}, uint32_t{fake::kShift | fake::kCtrl}}) {
+  for (const uint32_t modifiers :
+       {uint32_t{fake::kShift}, uint32_t{fake::kCtrl}, uint32_t{fake::kShift | fake::kCtrl}}) {
     for (const FakeKey key : {FakeKey::F1, FakeKey::F4, FakeKey::F5, FakeKey::F6, FakeKey::F7, FakeKey::F8}) {
       fake::PressKey(key, modifiers);
     }
@@ -97,8 +98,10 @@ TEST_F(Window, EveryWayToCloseEndsWithExitCodeZero) {
   for (const Way way : {Way::CloseBox, Way::AltF4}) {
     SetUp();
     fake::Focus(kRgbField);
-    if (way == Way::CloseBox) fake::ClickCloseBox();
-    else fake::PressKey(FakeKey::F4, fake::kAlt);
+    if (way == Way::CloseBox)
+      fake::ClickCloseBox();
+    else
+      fake::PressKey(FakeKey::F4, fake::kAlt);
     EXPECT_EQ(RunAsScripted(), 0);
     EXPECT_FALSE(fake::ScriptRanOut());
     EXPECT_EQ(SamplingOn, 0);  // Alt+F4 is no sampling key

@@ -33,10 +33,13 @@ TEST_P(Formatting, WritesEveryNotation) {
 INSTANTIATE_TEST_SUITE_P(
     WorkedExamplesAndOutOfRange, Formatting,
     ::testing::Values(
-        FormatCase{{127, 127, 127}, "RGB( 127, 127, 127)", "&H7F7F7F", "&H7BEF", "127 / 15", "127 / 31", "127 / 15"},
+        FormatCase{
+            {127, 127, 127}, "RGB( 127, 127, 127)", "&H7F7F7F", "&H7BEF", "127 / 15", "127 / 31", "127 / 15"},
         FormatCase{{0, 0, 0}, "RGB( 0, 0, 0)", "&H000000", "&H0000", "0 / 0", "0 / 0", "0 / 0"},
-        FormatCase{{255, 255, 255}, "RGB( 255, 255, 255)", "&HFFFFFF", "&HFFFF", "255 / 31", "255 / 63", "255 / 31"},
-        FormatCase{{176, 191, 26}, "RGB( 176, 191, 26)", "&HB0BF1A", "&HB5E3", "176 / 22", "191 / 47", "26 / 3"},
+        FormatCase{
+            {255, 255, 255}, "RGB( 255, 255, 255)", "&HFFFFFF", "&HFFFF", "255 / 31", "255 / 63", "255 / 31"},
+        FormatCase{
+            {176, 191, 26}, "RGB( 176, 191, 26)", "&HB0BF1A", "&HB5E3", "176 / 22", "191 / 47", "26 / 3"},
         FormatCase{{255, 128, 0}, "RGB( 255, 128, 0)", "&HFF8000", "&HFC00", "255 / 31", "128 / 32", "0 / 0"},
         FormatCase{{0, 0, 1}, "RGB( 0, 0, 1)", "&H000001", "&H0000", "0 / 0", "0 / 0", "1 / 0"},
         // Too many digits: the right-hand end is cut off.
@@ -48,11 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{{0, 0, -1}, "RGB( 0, 0, -1)", "&HFFFFFF", "&H0000", "0 / 0", "0 / 0", "-1 / 0"},
         FormatCase{{300, -5, 0}, "RGB( 300, -5, 0)", "&H12BFB0", "&H127E", "300 / 37", "-5 / -1", "0 / 0"},
         // The 32-bit products wrap without overflow trouble at the extremes.
-        FormatCase{{INT32_MIN, INT32_MAX, INT32_MIN}, "RGB( -2147483648, 2147483647, -2147483648)",
-                   "&H7FFFFF", "&HFFFF", "-2147483648 / -268435456", "2147483647 / 536870911",
+        FormatCase{{INT32_MIN, INT32_MAX, INT32_MIN},
+                   "RGB( -2147483648, 2147483647, -2147483648)",
+                   "&H7FFFFF",
+                   "&HFFFF",
+                   "-2147483648 / -268435456",
+                   "2147483647 / 536870911",
                    "-2147483648 / -268435456"},
-        FormatCase{{INT32_MAX, 0, 0}, "RGB( 2147483647, 0, 0)", "&HFFFFFF", "&HFFFF", "2147483647 / 268435455",
-                   "0 / 0", "0 / 0"}));
+        FormatCase{{INT32_MAX, 0, 0},
+                   "RGB( 2147483647, 0, 0)",
+                   "&HFFFFFF",
+                   "&HFFFF",
+                   "2147483647 / 268435455",
+                   "0 / 0",
+                   "0 / 0"}));
 
 TEST(FormattingParts, DecimalTextHasNoPaddingAndHandlesTheMostNegative) {
   EXPECT_EQ(DecimalText(0), "0");

@@ -1,4 +1,6 @@
 // Invariants of the named colour table: count, format, order, names, values.
+#include "catalogue/named_colours.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -6,7 +8,6 @@
 #include <string>
 #include <tuple>
 
-#include "catalogue/named_colours.h"
 #include "core/colour_codes.h"
 
 namespace kolorvik {
@@ -34,7 +35,8 @@ TEST(NamedColourTable, EveryEntryHasTheOneFormat) {
     ASSERT_LE(name.size(), 36u) << e;
     ASSERT_TRUE(name[0] >= 'A' && name[0] <= 'Z') << e;
     for (char c : name) {
-      ASSERT_TRUE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') << e;
+      ASSERT_TRUE((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')
+          << e;
     }
     const ColourState v = ParseRgbText(FieldAt(e, 2, '='));
     for (int32_t ch : {v.red, v.green, v.blue}) {
@@ -71,10 +73,10 @@ TEST(NamedColourTable, IsOrderedByFoldedNameWithOneEntryAmongTheJs) {
 }
 
 TEST(NamedColourTable, CountsByInitialLetter) {
-  const std::map<char, int> expected = {{'A', 49}, {'B', 94}, {'C', 107}, {'D', 125}, {'E', 26}, {'F', 49}, {'G', 38},
-                                        {'H', 19}, {'I', 25}, {'J', 14},  {'K', 8},   {'L', 79}, {'M', 76}, {'N', 14},
-                                        {'O', 33}, {'P', 109}, {'Q', 4},  {'R', 75},  {'S', 91}, {'T', 45}, {'U', 24},
-                                        {'V', 45}, {'W', 16},  {'X', 1},  {'Y', 12},  {'Z', 3}};
+  const std::map<char, int> expected = {
+      {'A', 49}, {'B', 94}, {'C', 107}, {'D', 125}, {'E', 26}, {'F', 49}, {'G', 38},  {'H', 19}, {'I', 25},
+      {'J', 14}, {'K', 8},  {'L', 79},  {'M', 76},  {'N', 14}, {'O', 33}, {'P', 109}, {'Q', 4},  {'R', 75},
+      {'S', 91}, {'T', 45}, {'U', 24},  {'V', 45},  {'W', 16}, {'X', 1},  {'Y', 12},  {'Z', 3}};
   std::map<char, int> counted;
   for (size_t i = 0; i < NamedColourTable.size(); ++i) {
     const std::string name = NameOf(NamedColourTable[i]);
@@ -86,7 +88,8 @@ TEST(NamedColourTable, CountsByInitialLetter) {
 }
 
 TEST(NamedColourTable, NamesEndingInUnderscoreFollowTheirTwinWithAnotherValue) {
-  const std::set<std::string> expected = {"DarkImperialBlue_", "Peach_", "RoyalBlue_", "Scarlet_", "TeaRose_", "Vermilion_"};
+  const std::set<std::string> expected = {"DarkImperialBlue_", "Peach_",   "RoyalBlue_",
+                                          "Scarlet_",          "TeaRose_", "Vermilion_"};
   std::set<std::string> found;
   int withUnderscore = 0, withDigits = 0;
   for (size_t i = 0; i < NamedColourTable.size(); ++i) {
@@ -118,8 +121,8 @@ TEST(NamedColourTable, SharesValuesInTheKnownGroups) {
   }
   const std::map<size_t, int> expectedGroups = {{2, 99}, {3, 13}, {4, 4}, {5, 3}, {6, 1}};
   EXPECT_EQ(groupsBySize, expectedGroups);
-  const std::set<std::string> blacks = {"Black",      "CoolBlack", "DOS_Black", "RegistrationBlack",
-                                        "RichBlack_Typical", "WarmBlack"};
+  const std::set<std::string> blacks = {
+      "Black", "CoolBlack", "DOS_Black", "RegistrationBlack", "RichBlack_Typical", "WarmBlack"};
   EXPECT_EQ(byValue[std::make_tuple(0, 0, 0)], blacks);
   EXPECT_EQ(byValue.count(std::make_tuple(127, 127, 127)), 0u);  // the start colour is no entry's
 }

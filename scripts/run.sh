@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds Kolorvik and starts it: the native program on Linux, or with
+# --wine the Windows program under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+
+if [ "${1:-}" = "--wine" ]; then
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows -j"$(nproc)" --target kolorvik
+  exe=build/windows/kolorvik.exe
+else
+  cmake --preset linux >/dev/null
+  cmake --build --preset linux -j"$(nproc)" --target kolorvik
+  exe=build/linux/kolorvik
+fi
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: Kolorvik is a desktop program and needs one (set DISPLAY, or run it in a desktop session)." >&2
+  exit 1
+fi
+
+if [ "${1:-}" = "--wine" ]; then
+  . scripts/wine-env.sh
+  export WINEPREFIX="${WINEPREFIX:-$HOME/.local/share/kolorvik/wine}"
+  exec wine "$exe"
+fi
+exec "$exe"
