@@ -1,0 +1,19 @@
+# The native Linux program: the GTK 3 toolkit backend and X11 screen sampling
+# under the program logic. Skipped, with a note, where GTK 3 is not installed.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(KOLORVIK_GTK QUIET IMPORTED_TARGET gtk+-3.0 x11 xrandr)
+endif()
+if(NOT KOLORVIK_GTK_FOUND)
+  message(STATUS "GTK 3 / X11 development files not found (Debian: libgtk-3-dev): "
+                 "the native kolorvik program is not built")
+  return()
+endif()
+
+add_executable(kolorvik app/main_linux.cpp ui/toolkit_gtk.cpp sampler/screen_x11.cpp)
+target_link_libraries(kolorvik PRIVATE kolorvik_logic PkgConfig::KOLORVIK_GTK)
+kolorvik_warnings(kolorvik)
+
+include(GNUInstallDirs)
+install(TARGETS kolorvik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES data/kolorvik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

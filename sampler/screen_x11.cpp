@@ -1,0 +1,116 @@
+// The screen services of an X11 display behind sampler/screen.h: pixels of the
+// root window and the pointer, read over a connection of the sampler's own, so
+// that sampling never depends on the toolkit. Under XWayland this reads what
+// the X server can see.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+
+#include "sampler/screen.h"
+
+namespace kolorvik::screen {
+namespace {
+
+Display* g_display = nullptr;  // held from AcquireScreen to ReleaseScreen
+XErrorHandler g_previousHandler = nullptr;
+
+// A request that fails on our own connection just yields the failure value;
+// errors on any other connection (the toolkit's) go on to its handler.
+int OnXError(Display* display, XErrorEvent* error) {
+  if (display == g_display) return 0;
+  return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
+}
+
+// One channel of a TrueColor pixel, widened to 8 bits (depth 16 keeps 5 or 6).
+uint32_t Channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int32_t shift = 0;
+  while (((mask >> shift) & 1u) == 0) ++shift;
+  const unsigned long top = mask >> shift;
+  const unsigned long value = (pixel & mask) >> shift;
+  return static_cast<uint32_t>(top == 0xFFu ? value : value * 255u / top);
+}
+
+}  // namespace
+
+// There is no per-monitor DPI library on Linux: the query is always missing,
+// which makes the monitor factor 1.0.
+LibraryHandle LoadSystemLibrary(const char*) { return nullptr; }
+
+DpiQueryFn FindDpiQuery(LibraryHandle, const char*) { return nullptr; }
+
+void UnloadLibrary(LibraryHandle) {}
+
+void EnumerateMonitors(MonitorCallback callback) {
+  // A short-lived connection: this runs once, before the window exists.
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return;
+  int32_t count = 0;
+  XRRMonitorInfo* monitors =
+      XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+  if (monitors == nullptr || count <= 0) {
+    // No RandR 1.5: the whole screen stands for the one monitor.
+    static int32_t wholeScreen = 0;
+    callback(&wholeScreen);
+  } else {
+    for (int32_t i = 0; i < count && callback(&monitors[i]); ++i) {
+    }
+  }
+  if (monitors != nullptr) XRRFreeMonitors(monitors);
+  XCloseDisplay(display);
+}
+
+DeviceContext AcquireScreen() {
+  if (g_display != nullptr) return g_display;
+  g_display = XOpenDisplay(nullptr);
+  if (g_display != nullptr) g_previousHandler = XSetErrorHandler(OnXError);
+  return g_display;
+}
+
+void ReleaseScreen(DeviceContext dc) {
+  if (dc == nullptr || dc != g_display) return;
+  XSetErrorHandler(g_previousHandler);
+  XCloseDisplay(g_display);
+  g_display = nullptr;
+  g_previousHandler = nullptr;
+}
+
+bool ReadPointer(int32_t* x, int32_t* y) {
+  if (g_display == nullptr) return false;
+  Window root = 0;
+  Window child = 0;
+  int rootX = 0;
+  int rootY = 0;
+  int windowX = 0;
+  int windowY = 0;
+  unsigned int buttons = 0;
+  // False when the pointer is on another screen of the display.
+  if (!XQueryPointer(g_display, DefaultRootWindow(g_display), &root, &child, &rootX, &rootY,
+                     &windowX, &windowY, &buttons)) {
+    return false;
+  }
+  *x = rootX;
+  *y = rootY;
+  return true;
+}
+
+uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
+  Display* display = static_cast<Display*>(dc);
+  if (display == nullptr || display != g_display) return kInvalidColour;
+  const int32_t screen = DefaultScreen(display);
+  // Outside the root window the server would answer with an error.
+  if (x < 0 || y < 0 || x >= DisplayWidth(display, screen) || y >= DisplayHeight(display, screen)) {
+    return kInvalidColour;
+  }
+  XImage* image = XGetImage(display, RootWindow(display, screen), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return kInvalidColour;
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  const Visual* visual = DefaultVisual(display, screen);
+  const uint32_t colour = Channel(pixel, visual->red_mask) |
+                          (Channel(pixel, visual->green_mask) << 8) |
+                          (Channel(pixel, visual->blue_mask) << 16);
+  XDestroyImage(image);
+  return colour;
+}
+
+}  // namespace kolorvik::screen
