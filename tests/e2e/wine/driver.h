@@ -1,0 +1,110 @@
+// The end-to-end driver: starts kolorvik.exe, works it only through the input
+// a user gives (SendInput) and reads only what a user sees (standard window
+// messages, window geometry and the pixels on the screen).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+
+namespace e2e {
+
+// Generous: Wine under load can be slow, and waits end as soon as they can.
+constexpr int32_t kDeadlineMs = 15000;
+
+// ---- harness.cpp: checks, polling, the program under test ----
+void Check(bool ok, const std::string& what, const std::string& detail = "");
+void Note(const std::string& text);  // a figure, not a check
+int32_t PassedCount();
+int32_t FailedCount();
+void PumpOwnMessages();
+// Polls the condition (pumping the driver's own window) until it holds or the
+// deadline passes; true when it held.
+bool WaitUntil(const std::function<bool()>& condition, int32_t timeoutMs = kDeadlineMs);
+
+struct Program {
+  HANDLE process = nullptr;
+  DWORD processId = 0;
+  DWORD threadId = 0;  // the GUI thread that owns the window
+  HWND window = nullptr;
+  uint64_t startupMs = 0;  // from start until the list was filled
+};
+extern Program g_program;
+
+bool StartProgram(const std::string& exePath);
+HWND Ctl(int32_t id);  // a control of the program's window, by its number
+// Waits for the program to end; false if it does not within the deadline.
+bool WaitForExit(DWORD* exitCode);
+void StopProgram();  // ends a program that is still running after its checks
+
+// ---- probe.cpp: what the user sees ----
+std::string TextOf(HWND hwnd);  // WM_GETTEXT
+int32_t SliderPos(int32_t id);  // GetScrollPos(SB_CTL)
+int32_t ListCount();
+std::string ListEntry(int32_t index);
+COLORREF ScreenPixel(POINT p);
+std::string ColourText(COLORREF c);
+RECT ScreenRectOf(HWND hwnd);
+POINT CentreOf(const RECT& r);
+POINT SwatchPoint();               // the middle of the swatch, on the screen
+HWND ProgramFocus();               // the program's focused control
+HWND ProgramActive();              // the program's active window
+int32_t CtlId(HWND hwnd);          // 0 for none
+bool ControlShows(int32_t id, const std::string& expected);
+
+// What every control shows for one colour, as the user reads it.
+struct Shown {
+  std::string rgb, hex888, hex565;
+  std::string redReadout, greenReadout, blueReadout;
+  int32_t redPos, greenPos, bluePos;
+  COLORREF swatch;
+};
+// Waits until the window shows all of it, then checks it in one line.
+void ExpectShown(const Shown& expected, const std::string& what);
+void ExpectText(int32_t id, const std::string& expected, const std::string& what);
+
+// ---- user_input.cpp: what the user does ----
+void MoveMouse(POINT p);
+void Click(POINT p);
+void MouseDown();
+void MouseUp();
+// One key press with the modifiers held around it.
+void PressKey(WORD vk, std::initializer_list<WORD> modifiers = {});
+void TypeChar(char c);  // KEYEVENTF_UNICODE: one change per character
+void TypeText(const std::string& text);
+// Makes the program's window the active one by clicking its caption, if needed.
+bool ActivateProgram();
+// Focuses a field with a click and selects its whole text, ready to type over.
+void SelectFieldText(int32_t id);
+
+// ---- paint_window.cpp: colours the driver shows for sampling ----
+struct Spot {
+  POINT centre;
+  COLORREF colour;
+};
+// A borderless, never active window of the driver's own over `area`, painted in
+// `background` with a 16 by 16 square of each spot's colour.
+void ShowPaintWindow(const RECT& area, COLORREF background,
+                     std::initializer_list<Spot> spots);
+void HidePaintWindow();
+
+// ---- the groups of checks ----
+void CheckWindow();
+void CheckControls();
+void CheckStartupState();
+void CheckTabOrderFromNothing(bool backward);
+void CheckTabOrder();
+void CheckSliders();
+void CheckTyping();
+void CheckNamedColourList();
+void CheckInfoBox();
+void CheckSampling();
+void CheckModifiedShortcut();
+enum class CloseWay { CloseBox, SystemMenu, AltF4 };
+void CheckClose(CloseWay way);
+void SaveScreenshot(const std::string& bmpPath);
+
+}  // namespace e2e

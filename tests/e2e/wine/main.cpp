@@ -1,0 +1,52 @@
+// kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]
+// Runs the program three times: the full round of checks ending with the close
+// box, then the system menu's Close, then Alt+F4. Prints one line per check
+// and "N passed, N failed"; exits non-zero when a check failed.
+#include <cstdio>
+#include <string>
+
+#include "driver.h"
+
+int main(int argc, char** argv) {
+  using namespace e2e;
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]\n");
+    return 2;
+  }
+  const std::string program = argv[1];
+  const std::string screenshot = argc > 2 ? argv[2] : "";
+
+  if (StartProgram(program)) {
+    Note("start-up took " + std::to_string(g_program.startupMs) + " ms");
+    CheckWindow();
+    CheckControls();
+    CheckStartupState();
+    SaveScreenshot(screenshot);
+    CheckTabOrderFromNothing(false);
+    CheckTabOrder();
+    CheckSliders();
+    CheckTyping();
+    CheckNamedColourList();
+    CheckInfoBox();
+    CheckSampling();
+    CheckClose(CloseWay::CloseBox);
+  }
+  StopProgram();
+
+  if (StartProgram(program)) {
+    CheckTabOrderFromNothing(true);
+    CheckClose(CloseWay::SystemMenu);
+  }
+  StopProgram();
+
+  if (StartProgram(program)) {
+    CheckModifiedShortcut();
+    CheckClose(CloseWay::AltF4);
+  }
+  StopProgram();
+  HidePaintWindow();
+
+  std::printf("%d passed, %d failed\n", PassedCount(), FailedCount());
+  std::fflush(stdout);
+  return FailedCount() == 0 ? 0 : 1;
+}

@@ -1,0 +1,112 @@
+// What a user does: keys, typing, pointer moves and clicks, all through
+// SendInput, so the program gets them as hardware input.
+#include <vector>
+
+#include "driver.h"
+
+namespace e2e {
+namespace {
+
+bool IsExtended(WORD vk) {
+  switch (vk) {
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+    case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
+    case VK_INSERT: case VK_DELETE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+INPUT Key(WORD vk, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtended(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
+  return in;
+}
+
+INPUT Button(DWORD flag) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flag;
+  return in;
+}
+
+void Send(std::vector<INPUT> inputs) {
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Normalised absolute coordinate that lands on pixel p of a screen `size` wide.
+LONG Normalised(LONG p, LONG size) { return static_cast<LONG>((p * 65536LL + size - 1) / size); }
+
+}  // namespace
+
+void MoveMouse(POINT p) {
+  const LONG width = GetSystemMetrics(SM_CXSCREEN);
+  const LONG height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT in = Button(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+  in.mi.dx = Normalised(p.x, width);
+  in.mi.dy = Normalised(p.y, height);
+  Send({in});
+  WaitUntil([&] {
+    POINT now{};
+    GetCursorPos(&now);
+    return now.x == p.x && now.y == p.y;
+  }, 2000);
+}
+
+void Click(POINT p) {
+  MoveMouse(p);
+  Send({Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP)});
+}
+
+void MouseDown() { Send({Button(MOUSEEVENTF_LEFTDOWN)}); }
+void MouseUp() { Send({Button(MOUSEEVENTF_LEFTUP)}); }
+
+void PressKey(WORD vk, std::initializer_list<WORD> modifiers) {
+  std::vector<INPUT> inputs;
+  for (WORD m : modifiers) inputs.push_back(Key(m, false));
+  inputs.push_back(Key(vk, false));
+  inputs.push_back(Key(vk, true));
+  for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m) {
+    inputs.push_back(Key(*m, true));
+  }
+  Send(inputs);
+}
+
+void TypeChar(char c) {
+  INPUT down{};
+  down.type = INPUT_KEYBOARD;
+  down.ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
+  down.ki.dwFlags = KEYEVENTF_UNICODE;
+  INPUT up = down;
+  up.ki.dwFlags |= KEYEVENTF_KEYUP;
+  Send({down, up});
+}
+
+void TypeText(const std::string& text) {
+  for (char c : text) TypeChar(c);
+}
+
+bool ActivateProgram() {
+  HWND window = g_program.window;
+  if (GetForegroundWindow() == window) return true;
+  RECT outer = ScreenRectOf(window);
+  POINT clientTop{0, 0};
+  ClientToScreen(window, &clientTop);
+  // Middle of the caption bar, away from its buttons.
+  Click({(outer.left + outer.right) / 2, (outer.top + clientTop.y) / 2});
+  return WaitUntil([&] { return GetForegroundWindow() == window; });
+}
+
+void SelectFieldText(int32_t id) {
+  HWND field = Ctl(id);
+  Click(CentreOf(ScreenRectOf(field)));
+  WaitUntil([&] { return ProgramFocus() == field; });
+  PressKey(VK_END);
+  PressKey(VK_HOME, {VK_SHIFT});
+}
+
+}  // namespace e2e
