@@ -156,7 +156,8 @@ TEST(RoundTrip, RgbTextReadsBackToAnyChannelValues) {
   const int32_t edges[] = {INT32_MIN, INT32_MIN + 1, -256, -1, 0, 1, 255, 256, INT32_MAX};
   for (int32_t r : edges) {
     for (int32_t g : edges) {
-      const ColourState c{r, g, -r};
+      // Negated with wrap-around: -INT32_MIN is itself, not undefined.
+      const ColourState c{r, g, static_cast<int32_t>(0u - static_cast<uint32_t>(r))};
       ASSERT_EQ(ParseRgbText(FormatRgbText(c)), c);
     }
   }
