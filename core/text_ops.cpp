@@ -20,15 +20,21 @@ std::string RemoveIgnoringCase(std::string_view text, std::string_view pattern) 
   if (pattern.empty()) return std::string(text);
   std::string out;
   out.reserve(text.size());
+  // Kept characters go out in runs; a match is tested from its first
+  // character, where most positions already fail.
+  const char first = FoldAscii(pattern[0]);
+  size_t kept = 0;
   size_t i = 0;
   while (i < text.size()) {
-    if (StartsWithIgnoringCase(text, i, pattern)) {
+    if (FoldAscii(text[i]) == first && StartsWithIgnoringCase(text, i, pattern)) {
+      out.append(text, kept, i - kept);
       i += pattern.size();
+      kept = i;
     } else {
-      out.push_back(text[i]);
       ++i;
     }
   }
+  out.append(text, kept);
   return out;
 }
 
@@ -36,16 +42,19 @@ std::string ReplaceAll(std::string_view text, std::string_view pattern, std::str
   if (pattern.empty()) return std::string(text);
   std::string out;
   out.reserve(text.size());
+  size_t kept = 0;
   size_t i = 0;
   while (i < text.size()) {
-    if (text.compare(i, pattern.size(), pattern) == 0) {
+    if (text[i] == pattern[0] && text.compare(i, pattern.size(), pattern) == 0) {
+      out.append(text, kept, i - kept);
       out.append(with);
       i += pattern.size();
+      kept = i;
     } else {
-      out.push_back(text[i]);
       ++i;
     }
   }
+  out.append(text, kept);
   return out;
 }
 
@@ -57,9 +66,11 @@ std::string_view TrimSpaces(std::string_view text) {
 }
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view pattern) {
+  if (pattern.empty()) return true;
   if (pattern.size() > text.size()) return false;
+  const char first = FoldAscii(pattern[0]);
   for (size_t i = 0; i + pattern.size() <= text.size(); ++i) {
-    if (StartsWithIgnoringCase(text, i, pattern)) return true;
+    if (FoldAscii(text[i]) == first && StartsWithIgnoringCase(text, i, pattern)) return true;
   }
   return false;
 }
