@@ -1,0 +1,93 @@
+// The whole program on the fake platform: the text is put into each of the
+// three code fields in turn, first replacing the field's text, then pasted
+// after what the program had written there. After every change each field,
+// slider, readout and the swatch must show the colour the text parses to.
+#include <algorithm>
+#include <string>
+
+#include "app/program.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/plain_parsers.h"
+#include "sampler/screen_fake.h"
+#include "ui/main_window.h"
+#include "ui/refresh.h"
+#include "ui/toolkit_fake.h"
+
+namespace kolorvik {
+namespace {
+
+using fuzz::Check;
+
+// What the rules make of a field's text, by the plain parsers.
+ColourState Expected(int32_t field, const std::string& text) {
+  if (field == kRgbField) return plain::ParseRgbText(text);
+  const int32_t n = plain::ParseCodeNumber(text);
+  return field == kHex888Field ? UnpackHex888(n) : ExpandHex565(n);
+}
+
+void CheckCodeField(int32_t field, int32_t typedField, const std::string& typed, const std::string& formatted) {
+  Check(fake::Text(field) == (field == typedField ? typed : formatted),
+        "the typed field keeps its text, the others show the code");
+}
+
+void CheckChannel(int32_t slider, int32_t readout, int32_t value, int32_t divisor) {
+  Check(fake::Position(slider) == std::clamp(value, 0, 257), "the slider stands at the channel, held in 0..257");
+  Check(fake::Text(readout) == FormatChannelReadout(value, divisor), "the readout shows the channel");
+}
+
+void CheckInStep(int32_t field, const std::string& typed) {
+  const ColourState c = CurrentColour;
+  Check(fuzz::Same(c, Expected(field, typed)), "the colour is the parse of the typed text");
+  CheckCodeField(kRgbField, field, typed, FormatRgbText(c));
+  CheckCodeField(kHex888Field, field, typed, FormatHex888(c));
+  CheckCodeField(kHex565Field, field, typed, FormatHex565(c));
+  CheckChannel(kRedSlider, kRedReadout, c.red, 8);
+  CheckChannel(kGreenSlider, kGreenReadout, c.green, 4);
+  CheckChannel(kBlueSlider, kBlueReadout, c.blue, 8);
+  // Red in the low byte; out-of-range channels carry into the next byte.
+  const uint32_t v = static_cast<uint32_t>(c.red) + static_cast<uint32_t>(c.green) * 256u +
+                     static_cast<uint32_t>(c.blue) * 65536u;
+  const fake::Control* swatch = fake::Find(kSwatch);
+  Check(swatch != nullptr && swatch->surfaceWidth > 0 && swatch->surfaceHeight > 0, "the swatch has a surface");
+  // Corners, edge middles and centre: the fill covers the whole surface.
+  const int32_t w = swatch->surfaceWidth, h = swatch->surfaceHeight;
+  for (const int32_t y : {0, h / 2, h - 1}) {
+    for (const int32_t x : {0, w / 2, w - 1}) {
+      Check(swatch->pixels[static_cast<size_t>(y * w + x)] == (v & 0xFFFFFFu), "the whole swatch shows the colour");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kolorvik
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace kolorvik;
+  const std::string text(fuzz::AsText(data, size));
+  fake::Reset();
+  fakescreen::Reset();
+  int32_t checked = 0;
+  std::string before[3];
+  const int32_t fields[3] = {kRgbField, kHex888Field, kHex565Field};
+  for (const int32_t field : fields) {
+    fake::ReplaceText(field, text);
+    fake::Run([field, &text, &checked] {
+      CheckInStep(field, text);
+      ++checked;
+    });
+  }
+  for (int32_t k = 0; k < 3; ++k) {
+    const int32_t field = fields[k];
+    fake::Run([field, &before, k] { before[k] = fake::Text(field); });
+    fake::Paste(field, text);
+    fake::Run([field, &before, &text, &checked, k] {
+      CheckInStep(field, before[k] + text);
+      ++checked;
+    });
+  }
+  fake::ClickCloseBox();
+  fuzz::Check(RunProgram() == 0, "the program ends with exit code 0");
+  fuzz::Check(!fake::ScriptRanOut(), "the program ends at the close box");
+  fuzz::Check(checked == 6, "every check ran inside the program");
+  return 0;
+}
