@@ -30,7 +30,8 @@ struct Program {
   DWORD processId = 0;
   DWORD threadId = 0;  // the GUI thread that owns the window
   HWND window = nullptr;
-  uint64_t startupMs = 0;  // from start until the list was filled
+  uint64_t windowMs = 0;   // from start until the window showed
+  uint64_t startupMs = 0;  // from start until the list was filled and input idle
 };
 extern Program g_program;
 
@@ -106,5 +107,7 @@ void CheckModifiedShortcut();
 enum class CloseWay { CloseBox, SystemMenu, AltF4 };
 void CheckClose(CloseWay way);
 void SaveScreenshot(const std::string& bmpPath);
+// Starts and closes the program `runs` times and prints its start-up times.
+int32_t RunStartupBenchmark(const std::string& exePath, int32_t runs);
 
 }  // namespace e2e

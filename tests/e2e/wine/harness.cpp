@@ -87,6 +87,7 @@ bool StartProgram(const std::string& exePath) {
                                kStartDeadlineMs);
   Check(found, "window found by its title \"Kolorvik\"");
   if (!found) return false;
+  g_program.windowMs = GetTickCount64() - started;
   // The list is filled last before the loop starts: once it is full, the
   // program is taking input.
   WaitUntil([] { return ListCount() == kNamedColours; }, kStartDeadlineMs);

@@ -1,8 +1,10 @@
 // kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]
+// kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]
 // Runs the program three times: the full round of checks ending with the close
 // box, then the system menu's Close, then Alt+F4. Prints one line per check
 // and "N passed, N failed"; exits non-zero when a check failed.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "driver.h"
@@ -10,8 +12,12 @@
 int main(int argc, char** argv) {
   using namespace e2e;
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]\n");
+    std::fprintf(stderr, "usage: kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]\n"
+                         "       kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]\n");
     return 2;
+  }
+  if (std::string(argv[1]) == "--startup-benchmark" && argc >= 3) {
+    return RunStartupBenchmark(argv[2], argc > 3 ? std::atoi(argv[3]) : 10);
   }
   const std::string program = argv[1];
   const std::string screenshot = argc > 2 ? argv[2] : "";

@@ -5,15 +5,17 @@
 #   tests/e2e/wine/run.sh [BUILD_DIR] [SCREENSHOT_PNG]
 #
 # BUILD_DIR defaults to build/windows (built with the "windows" preset).
-# SCREENSHOT_PNG, where the picture of the window at start-up goes, defaults to
-# BUILD_DIR/screenshot.png; docs/screenshot.png is made with that argument.
+# SCREENSHOT_PNG, the picture of the window right after start-up, defaults to
+# docs/screenshot.png; it comes out the same bit for bit on every run.
+# With KOLORVIK_STARTUP_RUNS=N set, the start-up benchmark runs N times after
+# the checks and prints its figures.
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 build=${1:-$root/build/windows}
 build=$(cd "$build" && pwd) || { echo "no build directory: ${1:-build/windows}" >&2; exit 2; }
-screenshot=${2:-$build/screenshot.png}
+screenshot=${2:-$root/docs/screenshot.png}
 
 program=$build/kolorvik.exe
 driver=$build/tests/e2e/wine/kolorvik_e2e.exe
@@ -64,6 +66,11 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev
 bmp=$work/screenshot.bmp
 wine "$driver" "$(winepath -w "$program")" "$(winepath -w "$bmp")" </dev/null
 status=$?
+
+if [ -n "${KOLORVIK_STARTUP_RUNS:-}" ]; then
+  wine "$driver" --startup-benchmark "$(winepath -w "$program")" "$KOLORVIK_STARTUP_RUNS" \
+    </dev/null | grep -v '^ok '
+fi
 
 if [ -s "$bmp" ]; then
   mkdir -p "$(dirname "$screenshot")"
