@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both configurations and runs every test:
-# host unit and behaviour tests, the same core tests cross-built and run under
-# Wine, and the end-to-end tests of the real programs on a private X server.
+# host unit and behaviour tests, the same tests cross-built and run under Wine,
+# the host tests again under sanitizers, a bounded fuzzing run, and the
+# end-to-end tests of the real programs on private X servers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -23,10 +24,15 @@ ctest --preset windows
 wine_stop
 trap - EXIT
 
-for e2e in tests/e2e/wine/run.sh tests/e2e/linux/run.sh; do
-  if [ -x "$e2e" ]; then
-    echo "== $e2e"
-    "$e2e"
-  fi
-done
+echo "== Host tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+scripts/sanitize.sh
+
+echo "== Fuzzing, ${KOLORVIK_FUZZ_SECONDS:-60} s per target"
+scripts/fuzz.sh "${KOLORVIK_FUZZ_SECONDS:-60}"
+
+echo "== End-to-end: the Windows program under Wine"
+tests/e2e/wine/run.sh build/windows
+
+echo "== End-to-end: the native Linux program"
+tests/e2e/linux/run.sh build/linux
 echo "All tests passed."
