@@ -204,6 +204,18 @@ void CheckSampling() {
     ExpectShown(InStep(k.colour), std::string(k.name) + " again: off, every control in step");
   }
 
+  // F5 takes the monitor's factor: effective over angular DPI, divided by
+  // 1.0435. An unscaled display answers 96 and 96, so 0.9583.
+  const POINT pointer{250, 200};
+  const COLORREF monitorColour = RGB(200, 180, 60);
+  ShowPaintWindow(kPaintArea, kBackground,
+                  {{pointer, RGB(60, 60, 200)}, {{239, 191}, monitorColour}});
+  MoveMouse(pointer);
+  PressAndExpectRgb(VK_F5, "F5", monitorColour,
+                    "samples (239, 191) with the pointer at (250, 200), factor 0.9583");
+  PressKey(VK_F5);
+  ExpectShown(InStep(monitorColour), "F5 again: off, every control in step");
+
   // Twice the pointer's place in the right half of the screen is off the screen.
   const LONG width = GetSystemMetrics(SM_CXSCREEN);
   MoveMouse({width - 4, 4});

@@ -87,7 +87,7 @@ struct Spot {
   COLORREF colour;
 };
 // A borderless, never active window of the driver's own over `area`, painted in
-// `background` with a 16 by 16 square of each spot's colour.
+// `background` with an 8 by 8 square of each spot's colour.
 void ShowPaintWindow(const RECT& area, COLORREF background,
                      std::initializer_list<Spot> spots);
 void HidePaintWindow();

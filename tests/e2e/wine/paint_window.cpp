@@ -9,7 +9,7 @@ namespace e2e {
 namespace {
 
 constexpr char kClass[] = "KolorvikE2ePaint";
-constexpr LONG kSpotHalf = 8;
+constexpr LONG kSpotHalf = 4;
 
 HWND g_paint = nullptr;
 COLORREF g_background = 0;
