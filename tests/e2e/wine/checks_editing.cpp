@@ -123,6 +123,11 @@ void CheckSliders() {
         std::to_string(SliderPos(kRed)) + ", \"" + TextOf(Ctl(kRedReadout)) + "\"");
   // Past the end, but not so far from the bar that the thumb springs back.
   while (x < red.right + 10) MoveMouse({x += 20, y});
+  // Let go once the thumb shows at the end, as a user would.
+  for (int32_t attempt = 0; attempt < 5 && !WaitUntil([] { return SliderPos(kRed) == 257; }, 1000);
+       ++attempt) {
+    MoveMouse({x, y});
+  }
   MouseUp();
   ExpectShown({"RGB( 255, 127, 126)", "&HFF7F7E", "&HFBEF", "255 / 31", "127 / 31", "126 / 15",
                257, 127, 126, RGB(255, 127, 126)},

@@ -27,10 +27,19 @@ INPUT Key(WORD vk, bool up) {
   return in;
 }
 
-INPUT Button(DWORD flag) {
+// Where the driver last put the pointer. Button events carry it again: under
+// Wine a late echo of an earlier pointer warp can move the pointer meanwhile.
+POINT g_pointer{0, 0};
+
+// Normalised absolute coordinate that lands on pixel p of a screen `size` wide.
+LONG Normalised(LONG p, LONG size) { return static_cast<LONG>((p * 65536LL + size - 1) / size); }
+
+INPUT Mouse(DWORD flags) {
   INPUT in{};
   in.type = INPUT_MOUSE;
-  in.mi.dwFlags = flag;
+  in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  in.mi.dx = Normalised(g_pointer.x, GetSystemMetrics(SM_CXSCREEN));
+  in.mi.dy = Normalised(g_pointer.y, GetSystemMetrics(SM_CYSCREEN));
   return in;
 }
 
@@ -38,18 +47,11 @@ void Send(std::vector<INPUT> inputs) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-// Normalised absolute coordinate that lands on pixel p of a screen `size` wide.
-LONG Normalised(LONG p, LONG size) { return static_cast<LONG>((p * 65536LL + size - 1) / size); }
-
 }  // namespace
 
 void MoveMouse(POINT p) {
-  const LONG width = GetSystemMetrics(SM_CXSCREEN);
-  const LONG height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT in = Button(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
-  in.mi.dx = Normalised(p.x, width);
-  in.mi.dy = Normalised(p.y, height);
-  Send({in});
+  g_pointer = p;
+  Send({Mouse(0)});
   WaitUntil([&] {
     POINT now{};
     GetCursorPos(&now);
@@ -59,11 +61,11 @@ void MoveMouse(POINT p) {
 
 void Click(POINT p) {
   MoveMouse(p);
-  Send({Button(MOUSEEVENTF_LEFTDOWN), Button(MOUSEEVENTF_LEFTUP)});
+  Send({Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)});
 }
 
-void MouseDown() { Send({Button(MOUSEEVENTF_LEFTDOWN)}); }
-void MouseUp() { Send({Button(MOUSEEVENTF_LEFTUP)}); }
+void MouseDown() { Send({Mouse(MOUSEEVENTF_LEFTDOWN)}); }
+void MouseUp() { Send({Mouse(MOUSEEVENTF_LEFTUP)}); }
 
 void PressKey(WORD vk, std::initializer_list<WORD> modifiers) {
   std::vector<INPUT> inputs;
