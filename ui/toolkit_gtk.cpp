@@ -23,6 +23,7 @@ struct Control {
   int32_t minimum, maximum, page;  // slider
   cairo_surface_t* surface;  // canvas, 24 bits per pixel
   GtkListStore* entries;  // list, owned by the combo box
+  bool detached;  // list: entries being added while the box does not show them
 };
 
 struct Shortcut {
@@ -37,21 +38,32 @@ GtkWidget* g_fixed = nullptr;
 std::vector<Control> g_controls;  // creation order, which is also the Tab order
 std::vector<Shortcut> g_shortcuts;
 
+// Arrows of the sliders: their width is set in the style below, so that a
+// press can tell them from the trough; the repeat is that of a held key.
+constexpr int32_t kArrowWidth = 17;
+constexpr guint kArrowDelayMs = 400;
+constexpr guint kArrowRepeatMs = 50;
+
 // Sizes come from the layout, not from the theme's minimum sizes. The list
 // opens as a scrolling list: a menu of this many entries takes half a second
 // to build. Sliders get arrows at both ends, drawn by GTK itself, because the
 // theme's arrow icons would load an SVG renderer and add 10 MB. The swatch's
-// sunken border is 2 pixels wide, so that its surface fills the inside.
+// sunken border is 2 pixels wide, so that its surface fills the inside. Style
+// properties are read before a control is in the window: no class selector.
 constexpr const char* kStyle = R"css(
-.kolorvik entry { min-height: 0; padding: 0 4px; }
-.kolorvik entry.flat { background: transparent; }
 combobox { -GtkComboBox-appears-as-list: 1; }
-.kolorvik combobox button { min-height: 0; padding-top: 0; padding-bottom: 0; }
-.kolorvik scrollbar {
+scrollbar {
   -GtkScrollbar-has-backward-stepper: 1;
   -GtkScrollbar-has-forward-stepper: 1;
 }
-.kolorvik scrollbar button, .kolorvik combobox arrow { -gtk-icon-source: builtin; }
+.kolorvik entry { min-height: 0; padding: 0 4px; }
+.kolorvik entry.flat { background: transparent; }
+.kolorvik combobox button { min-height: 0; padding-top: 0; padding-bottom: 0; }
+.kolorvik scrollbar, .kolorvik scrollbar contents { padding: 0; margin: 0; border-width: 0; }
+.kolorvik scrollbar button {
+  min-width: 17px; padding: 0; margin: 0; border-width: 0; -gtk-icon-source: builtin;
+}
+.kolorvik combobox arrow { -gtk-icon-source: builtin; }
 .kolorvik frame.canvas > border { border: 2px inset; }
 )css";
 
@@ -70,7 +82,7 @@ Control* Place(ControlId id, Kind kind, GtkWidget* outer, GtkWidget* inner, int3
   gtk_widget_set_size_request(outer, w, h);
   gtk_fixed_put(GTK_FIXED(g_fixed), outer, x, y);
   gtk_widget_show_all(outer);
-  g_controls.push_back({id, kind, outer, inner, nullptr, 0, 0, 0, nullptr, nullptr});
+  g_controls.push_back({id, kind, outer, inner, nullptr, 0, 0, 0, nullptr, nullptr, false});
   return &g_controls.back();
 }
 
@@ -78,6 +90,19 @@ int32_t ClampSlider(const Control& c, int32_t position) {
   const int32_t top = c.maximum - c.page + 1 > c.minimum ? c.maximum - c.page + 1 : c.minimum;
   if (position < c.minimum) return c.minimum;
   return position > top ? top : position;
+}
+
+// Entries are added with the store taken off the box, which otherwise does
+// work per entry; it goes back before anything can look at the list.
+void AttachEntries(Control& c) {
+  if (!c.detached) return;
+  gtk_combo_box_set_model(GTK_COMBO_BOX(c.inner), GTK_TREE_MODEL(c.entries));
+  g_object_unref(c.entries);  // the combo box holds it again
+  c.detached = false;
+}
+
+void AttachAllEntries() {
+  for (Control& c : g_controls) AttachEntries(c);
 }
 
 int32_t SliderValue(const Control& c) {
@@ -138,6 +163,11 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
   return FALSE;
 }
 
+void MoveSlider(Control& c, int32_t position) {
+  gtk_adjustment_set_value(c.adjustment, ClampSlider(c, position));
+  tk::ReportNotification(c.id, tk::Notification::Change);
+}
+
 // The slider works out its new position itself, by the same rule for every
 // backend: steps of 1, pages of the page size, the thumb's place while it is
 // dragged, and no move for anything else. Every action is reported, also one
@@ -149,22 +179,18 @@ gboolean OnSliderAction(GtkRange*, GtkScrollType scroll, gdouble value, gpointer
   switch (scroll) {
     case GTK_SCROLL_STEP_BACKWARD:
     case GTK_SCROLL_STEP_LEFT:
-    case GTK_SCROLL_STEP_UP:
       position -= 1;
       break;
     case GTK_SCROLL_STEP_FORWARD:
     case GTK_SCROLL_STEP_RIGHT:
-    case GTK_SCROLL_STEP_DOWN:
       position += 1;
       break;
     case GTK_SCROLL_PAGE_BACKWARD:
     case GTK_SCROLL_PAGE_LEFT:
-    case GTK_SCROLL_PAGE_UP:
       position -= c->page;
       break;
     case GTK_SCROLL_PAGE_FORWARD:
     case GTK_SCROLL_PAGE_RIGHT:
-    case GTK_SCROLL_PAGE_DOWN:
       position += c->page;
       break;
     case GTK_SCROLL_JUMP:
@@ -173,13 +199,60 @@ gboolean OnSliderAction(GtkRange*, GtkScrollType scroll, gdouble value, gpointer
     default:
       break;
   }
-  gtk_adjustment_set_value(c->adjustment, ClampSlider(*c, position));
-  tk::ReportNotification(c->id, tk::Notification::Change);
+  MoveSlider(*c, position);
   return TRUE;
 }
 
-// The end of a drag or of a held arrow: reported with the position unchanged.
-gboolean OnSliderReleased(GtkWidget*, GdkEventButton*, gpointer data) {
+// The arrows. GTK's own steppers scroll smoothly by fractions of a step per
+// frame, so a quick click may not move at all; here a press steps by 1 at once
+// and repeats while held, like a scroll bar arrow anywhere else.
+struct ArrowRepeat {
+  ControlId id;
+  int32_t delta;
+  guint timer;
+};
+ArrowRepeat g_arrow = {0, 0, 0};
+
+gboolean OnArrowRepeat(gpointer first) {  // first: the initial delay has passed
+  Control* c = Find(g_arrow.id);
+  if (c == nullptr) {
+    g_arrow.timer = 0;
+    return G_SOURCE_REMOVE;
+  }
+  MoveSlider(*c, SliderValue(*c) + g_arrow.delta);
+  if (first != nullptr) {
+    g_arrow.timer = g_timeout_add(kArrowRepeatMs, OnArrowRepeat, nullptr);
+    return G_SOURCE_REMOVE;
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+void StopArrow() {
+  if (g_arrow.timer != 0) g_source_remove(g_arrow.timer);
+  g_arrow = {0, 0, 0};
+}
+
+gboolean OnSliderPressed(GtkWidget* bar, GdkEventButton* event, gpointer data) {
+  Control* c = Find(DataId(data));
+  if (c == nullptr || event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_PRIMARY) {
+    return FALSE;
+  }
+  const int32_t width = gtk_widget_get_allocated_width(bar);
+  const int32_t x = static_cast<int32_t>(event->x);
+  int32_t delta = 0;
+  if (x < kArrowWidth) delta = -1;
+  if (x >= width - kArrowWidth) delta = 1;
+  if (delta == 0) return FALSE;  // thumb and trough: GTK's own handling
+  StopArrow();
+  MoveSlider(*c, SliderValue(*c) + delta);
+  g_arrow = {c->id, delta, g_timeout_add(kArrowDelayMs, OnArrowRepeat, GINT_TO_POINTER(1))};
+  return TRUE;
+}
+
+// The end of a drag, of a held arrow or trough: reported, position unchanged.
+gboolean OnSliderReleased(GtkWidget*, GdkEventButton* event, gpointer data) {
+  if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
+  StopArrow();
   tk::ReportNotification(DataId(data), tk::Notification::Change);
   return FALSE;
 }
@@ -258,6 +331,9 @@ bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::st
   gdk_window_set_decorations(
       native, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
   gtk_widget_show(g_fixed);
+  // Shown, then activated: present() on a window already shown asks for the
+  // focus itself rather than leaving it to a window manager that may be none.
+  gtk_widget_show(g_window);
   gtk_window_present(window);
   gtk_window_set_focus(window, nullptr);  // no control has the focus at first
   return true;
@@ -288,8 +364,9 @@ void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int3
   GtkAdjustment* adjustment =
       gtk_adjustment_new(minimum, minimum, static_cast<gdouble>(maximum) + 1.0, 1.0, page, page);
   GtkWidget* bar = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, adjustment);
-  gtk_widget_add_events(bar, GDK_BUTTON_RELEASE_MASK);
+  gtk_widget_add_events(bar, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
   g_signal_connect(bar, "change-value", G_CALLBACK(OnSliderAction), IdData(id));
+  g_signal_connect(bar, "button-press-event", G_CALLBACK(OnSliderPressed), IdData(id));
   g_signal_connect(bar, "button-release-event", G_CALLBACK(OnSliderReleased), IdData(id));
   g_signal_connect(bar, "scroll-event", G_CALLBACK(OnSliderWheel), nullptr);
   Control* c = Place(id, Kind::Slider, bar, bar, x, y, w, h);
@@ -391,13 +468,19 @@ void SetSliderPosition(ControlId id, int32_t position) {
 }
 
 void AddListEntry(ControlId id, std::string_view text) {
-  const Control* c = Find(id);
+  Control* c = Find(id);
   if (c == nullptr || c->kind != Kind::List) return;
+  if (!c->detached) {
+    g_object_ref(c->entries);
+    gtk_combo_box_set_model(GTK_COMBO_BOX(c->inner), nullptr);
+    c->detached = true;
+  }
   gtk_list_store_insert_with_values(c->entries, nullptr, -1, 0, std::string(text).c_str(), -1);
 }
 
 std::string GetListEntryText(ControlId id) {
-  const Control* c = Find(id);
+  Control* c = Find(id);
+  if (c != nullptr && c->kind == Kind::List) AttachEntries(*c);
   GtkTreeIter it;
   if (c == nullptr || c->kind != Kind::List ||
       !gtk_combo_box_get_active_iter(GTK_COMBO_BOX(c->inner), &it)) {
@@ -429,6 +512,7 @@ void AddShortcut(ControlId window, tk::Key key, int32_t command) {
 void ProcessOneMessage(int32_t timeoutMs) {
   // One iteration of GLib's main context dispatches one GDK event (or a
   // redraw, or an accessibility request); the time-out source bounds the wait.
+  AttachAllEntries();
   bool fired = false;
   const guint timer =
       g_timeout_add(static_cast<guint>(timeoutMs > 0 ? timeoutMs : 0), OnTimeOut, &fired);
@@ -470,6 +554,8 @@ void ShowMessageBox(std::string_view title, std::string_view text) {
   gtk_widget_set_margin_bottom(label, 12);
   gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(box))), label);
   gtk_widget_show(label);
+  gtk_widget_show(box);
+  gtk_window_present(GTK_WINDOW(box));  // active at once, as the owner was
   gtk_dialog_run(GTK_DIALOG(box));
   gtk_widget_destroy(box);
   // Like a closed box on any desktop: the owner becomes active again, also
@@ -519,6 +605,7 @@ void CloseDrawing(ControlId canvas) {
 // ---- end ---------------------------------------------------------------------
 
 void ReleaseAll() {
+  AttachAllEntries();  // so that the box frees the store with itself
   if (g_window != nullptr) gtk_widget_destroy(g_window);
   for (Control& c : g_controls) {
     if (c.surface != nullptr) cairo_surface_destroy(c.surface);

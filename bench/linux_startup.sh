@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Start-up of the native program beside a minimal GTK 3 window and two colour
+# tools from Debian, measured in one run on one private X server: the time
+# from process start until the window is mapped and until its first frame is
+# drawn, and peak resident memory. Prints figures; it is not a test.
+# usage: bench/linux_startup.sh [BUILD_DIR] [ROUNDS]   (default build/linux, 15)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(realpath -m "${1:-$root/build/linux}")"
+rounds="${2:-15}"
+kolorvik="$build/kolorvik"
+[ -x "$kolorvik" ] || { echo "No native program at $kolorvik: build the linux preset first." >&2; exit 1; }
+
+# The comparison programs, from Debian, where they can be had.
+missing=()
+for p in gpick gcolor3; do command -v "$p" >/dev/null || missing+=("$p"); done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing ${missing[*]} for the comparison"
+  { $sudo apt-get install -y -qq "${missing[@]}" || { $sudo apt-get update -qq &&
+      $sudo apt-get install -y -qq "${missing[@]}"; }; } >/dev/null 2>&1 ||
+    echo "(could not install ${missing[*]}: left out)"
+fi
+
+tools="$build/bench"
+mkdir -p "$tools"
+cc -O2 -Wall -Wextra -Werror -o "$tools/map_watch" "$root/bench/map_watch.c" -lX11 -lXdamage
+cc -O2 -Wall -Wextra -Werror -o "$tools/minimal_gtk" "$root/bench/minimal_gtk.c" \
+  $(pkg-config --cflags --libs gtk+-3.0)
+
+. "$root/tests/e2e/linux/private_x.sh"
+trap private_x_stop EXIT
+trap 'exit 130' INT TERM
+private_x_start
+export HOME="$XDG_CONFIG_HOME"  # the other tools write settings of their own
+
+names=(minimal_gtk kolorvik)
+commands=("$tools/minimal_gtk" "$kolorvik")
+for p in gpick gcolor3; do
+  command -v "$p" >/dev/null && { names+=("$p"); commands+=("$(command -v "$p")"); }
+done
+
+results="$(mktemp)"
+# One warm-up start each (file cache, font and style caches), then rounds that
+# take the programs in turn, so that drift of the machine hits all alike.
+for i in $(seq 0 "$rounds"); do
+  for k in "${!names[@]}"; do
+    line="$("$tools/map_watch" 700 "${commands[$k]}" 2>/dev/null)" || line=""
+    [ "$i" -gt 0 ] && [ -n "$line" ] && echo "${names[$k]} $line" >>"$results"
+  done
+done
+
+echo "Start-up on a private Xvfb, $rounds rounds, medians (min-max):"
+awk '
+  function field(s, key) { n = split(s, kv, "="); return kv[2] }
+  { name = $1; map[name, ++count[name]] = field($2); drawn[name, count[name]] = field($3);
+    rss[name, count[name]] = field($4); if (!(name in seen)) { order[++names] = name; seen[name] = 1 } }
+  function median(a, name, n,   i, j, t, v) {
+    for (i = 1; i <= n; i++) v[i] = a[name, i] + 0
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+    lo = v[1]; hi = v[n]
+    return (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+  }
+  END {
+    printf "%-12s %22s %22s %20s\n", "program", "mapped ms", "first drawn ms", "peak RSS MiB"
+    for (k = 1; k <= names; k++) {
+      name = order[k]; n = count[name]
+      m = median(map, name, n); ml = lo; mh = hi
+      d = median(drawn, name, n); dl = lo; dh = hi
+      r = median(rss, name, n) / 1024; rl = lo / 1024; rh = hi / 1024
+      if (k == 1) { bm = m; bd = d; br = r }
+      printf "%-12s %6.1f (%5.1f-%5.1f) %6.1f (%5.1f-%5.1f) %5.1f (%4.1f-%4.1f)\n", name, m, ml, mh, d, dl, dh, r, rl, rh
+      ratio[k] = sprintf("%-12s mapped %.2fx  drawn %.2fx  memory %.2fx", name, m / bm, d / bd, r / br)
+    }
+    print "Relative to " order[1] " (goal for kolorvik: at most 1.15x):"
+    for (k = 2; k <= names; k++) print "  " ratio[k]
+  }' "$results"
+rm -f "$results"

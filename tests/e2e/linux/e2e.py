@@ -1,0 +1,498 @@
+"""End-to-end checks of the native program on a private X server. Input goes
+in through XTest (xdotool) as a user's would; what the window shows is read
+back through its accessibility tree (AT-SPI) and the screen's pixels.
+
+usage: e2e.py PATH/TO/kolorvik     (DISPLAY and a session bus already set up)
+Prints one line per check and closes with "N passed, N failed"."""
+import os
+import subprocess
+import sys
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+import xdisplay  # noqa: E402
+
+warnings.simplefilter("ignore", DeprecationWarning)
+
+DEADLINE = 15.0  # seconds; every wait polls for its condition until then
+SCREEN = (1280, 1024)
+
+# Client-area positions of the controls that the checks read or drive.
+AT = {
+    "RedReadout": (180, 10), "GreenReadout": (180, 60), "BlueReadout": (180, 110),
+    "RedSlider": (10, 32), "GreenSlider": (10, 82), "BlueSlider": (10, 132),
+    "Swatch": (270, 10), "Hex565Field": (270, 185), "Hex888Field": (140, 185),
+    "RgbField": (10, 185), "NamedColourList": (10, 220),
+}
+TAB_ORDER = ["RedReadout", "GreenReadout", "BlueReadout", "Hex565Field", "Hex888Field",
+             "RgbField", "NamedColourList"]
+
+# The desktop behind the window: one colour, two blocks of others.
+BACKGROUND = (51, 102, 204)
+BLOCK_B = (400, 800, 100, 100, (204, 51, 102))  # under 2 x (220, 420)
+BLOCK_C = (1000, 100, 100, 100, (30, 200, 60))
+ON_BACKGROUND = (220, 420)  # left of the window, and x2 lands in block B
+ON_C = (1050, 150)
+RIGHT_HALF = (700, 100)  # above the window; x2 is off the screen
+
+INFO_TEXT = "\n".join([
+    " " * 18 + "Kolorvik", "",
+    "F4  Colour at the cursor display toggled",
+    "F5 for displays at non standard magnification",
+    "F6 for displays at 125% magnification",
+    "F7 for displays at 150% magnification",
+    "F8 for displays at 200% magnification", "",
+    " " * 22 + "Have fun!"])
+
+results = {"passed": 0, "failed": 0}
+X = None  # the tests' own connection to the X server
+
+
+def report(name, ok, detail=""):
+    results["passed" if ok else "failed"] += 1
+    print("%s %s%s" % ("PASS" if ok else "FAIL", name, "" if ok else ": " + detail), flush=True)
+
+
+def poll(read, want, deadline=DEADLINE):
+    """Reads until the value is `want` (or satisfies it, if callable)."""
+    end = time.monotonic() + deadline
+    seen = None
+    while True:
+        try:
+            seen = read()
+        except Exception as e:  # a control that is not there yet, a closing window
+            seen = "<%s>" % e
+        if (want(seen) if callable(want) else seen == want) or time.monotonic() > end:
+            return seen
+        time.sleep(0.05)
+
+
+def expect(name, read, want, deadline=DEADLINE):
+    seen = poll(read, want, deadline)
+    ok = want(seen) if callable(want) else seen == want
+    report(name, ok, "saw %r, wanted %r" % (seen, want))
+    return ok
+
+
+def xdo(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+
+def keys(*names):
+    xdo("key", "--delay", "40", *names)
+
+
+def type_text(text):
+    xdo("type", "--delay", "40", text)
+
+
+def channel_state(rgb, hex888, hex565, readouts):
+    return {"RgbField": rgb, "Hex888Field": hex888, "Hex565Field": hex565,
+            "RedReadout": readouts[0], "GreenReadout": readouts[1], "BlueReadout": readouts[2]}
+
+
+class Program:
+    """One run of the program: its process, window and accessible controls."""
+
+    def __init__(self, binary, extra_env=None):
+        env = dict(os.environ)
+        env.update(extra_env or {})
+        self.process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL)
+        self.window = poll(self._find_window, lambda w: isinstance(w, int))
+        self.frame = poll(self._find_frame, lambda f: f is not None and not isinstance(f, str))
+        self.controls = {}
+        panel = self.frame.get_child_at_index(0)
+        for i in range(panel.get_child_count()):
+            child = panel.get_child_at_index(i)
+            extents = child.get_extents(Atspi.CoordType.WINDOW)
+            for name, where in AT.items():
+                if (extents.x, extents.y) == where and child.get_role_name() != "label":
+                    self.controls[name] = child
+
+    def _find_window(self):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                              str(self.process.pid), "--name", "^Kolorvik$"],
+                             capture_output=True, text=True).stdout.split()
+        return int(out[0]) if out else None
+
+    def app(self):
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            a = desktop.get_child_at_index(i)
+            if a is not None and a.get_process_id() == self.process.pid:
+                return a
+        return None
+
+    def top_windows(self):
+        a = self.app()
+        if a is None:
+            return []
+        a.clear_cache()
+        return [a.get_child_at_index(i) for i in range(a.get_child_count())]
+
+    def _find_frame(self):
+        for w in self.top_windows():
+            if w.get_name() == "Kolorvik":
+                panel = w.get_child_at_index(0)
+                if panel is not None and panel.get_child_count() == 20:
+                    return w
+        return None
+
+    def geometry(self):
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(self.window)],
+                             capture_output=True, text=True).stdout
+        g = dict(line.split("=") for line in out.split())
+        return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+
+    def origin(self):
+        x, y, _, _ = self.geometry()
+        return x, y
+
+    def text(self, name):
+        c = self.controls[name]
+        c.clear_cache()
+        if name == "NamedColourList":
+            return c.get_name()
+        return c.get_text_iface().get_text(0, -1)
+
+    def texts(self, names):
+        return {n: self.text(n) for n in names}
+
+    def slider(self, name):
+        c = self.controls[name]
+        c.clear_cache()
+        return int(round(c.get_value_iface().get_current_value()))
+
+    def focused(self):
+        """The focused text control; None for none of them. The list's focus
+        sits on a button inside it that the tree does not show, so the list is
+        told apart by what its keys do (see check_list)."""
+        for name in TAB_ORDER[:-1]:
+            c = self.controls[name]
+            c.clear_cache()
+            if c.get_state_set().contains(Atspi.StateType.FOCUSED):
+                return name
+        return None
+
+    def swatch(self, x=58, y=70):
+        """A pixel of the swatch's surface, (0, 0) its top-left."""
+        ox, oy = self.origin()
+        return X.pixel(ox + 272 + x, oy + 12 + y)
+
+    def click(self, x, y, button=1):
+        ox, oy = self.origin()
+        xdo("mousemove", ox + x, oy + y, "click", button)
+
+    def info_box(self):
+        for w in self.top_windows():
+            if w.get_name() == "Info":
+                return w
+        return None
+
+    def exit_code(self, deadline=DEADLINE):
+        try:
+            return self.process.wait(deadline)
+        except subprocess.TimeoutExpired:
+            return "still running"
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def label_text(box):
+    """The text of the first label in an accessible subtree."""
+    if box.get_role_name() == "label":
+        return box.get_text_iface().get_text(0, -1)
+    for i in range(box.get_child_count()):
+        found = label_text(box.get_child_at_index(i))
+        if found is not None:
+            return found
+    return None
+
+
+def thumb_centre(p, slider):
+    """Where the thumb of a slider is: the longest dark run along its middle."""
+    ox, oy = p.origin()
+    sx, sy = AT[slider]
+    row = X.row(ox + sx, oy + sy + 10, 250)
+    best = (0, 0)
+    start = None
+    for i, (r, g, b) in enumerate(row + [(255, 255, 255)]):
+        dark = (r + g + b) / 3 < 165
+        if dark and start is None:
+            start = i
+        if not dark and start is not None:
+            if i - start > best[1] - best[0]:
+                best = (start, i)
+            start = None
+    return sx + (best[0] + best[1]) // 2
+
+
+# ---- the checks ---------------------------------------------------------------
+
+
+def check_startup(p):
+    x, y, w, h = p.geometry()
+    report("window: client area 400x260", (w, h) == (400, 260), "was %dx%d" % (w, h))
+    want = ((SCREEN[0] - 400) // 2, (SCREEN[1] - 260) // 2)
+    report("window: centred on the screen", (x, y) == want, "at %s, wanted %s" % ((x, y), want))
+    report("window: title", p.frame.get_name() == "Kolorvik", repr(p.frame.get_name()))
+    expect("start-up: texts of the code fields and readouts",
+           lambda: p.texts(["RgbField", "Hex888Field", "Hex565Field", "RedReadout",
+                            "GreenReadout", "BlueReadout"]),
+           channel_state("RGB( 127, 127, 127)", "&H7F7F7F", "&H7BEF",
+                         ("127 / 15", "127 / 31", "127 / 15")))
+    expect("start-up: sliders at 127",
+           lambda: [p.slider(s) for s in ("RedSlider", "GreenSlider", "BlueSlider")],
+           [127, 127, 127])
+    expect("start-up: list with nothing chosen", lambda: p.text("NamedColourList"), "")
+    corners = [(0, 0), (115, 0), (0, 140), (115, 140), (58, 70)]
+    expect("start-up: the whole swatch surface is grey 127",
+           lambda: [p.swatch(cx, cy) for cx, cy in corners], [(127, 127, 127)] * len(corners))
+
+
+def check_tab_order(p):
+    expect("focus: no control has it at start", p.focused, None, deadline=2)
+    seen = []
+    for _ in range(len(TAB_ORDER) + 1):
+        before = p.focused()
+        keys("Tab")
+        # Leaving the RGB field, the focus goes where no text control is.
+        seen.append(poll(p.focused, lambda f, b=before: f != b))
+    report("focus: Tab runs in creation order and wraps",
+           seen == TAB_ORDER[:-1] + [None] + TAB_ORDER[:1], "order %s" % seen)
+    keys("shift+Tab")
+    expect("focus: Shift+Tab from the first leaves the text controls", p.focused, None)
+    keys("Down")
+    expect("focus: ...for the list, whose Down key chooses the first entry",
+           lambda: p.text("NamedColourList"), "AcidGreen = RGB(176, 191, 26)")
+
+
+def focus(p, name):
+    """Tab round to a control, as a user would; the list comes after RgbField."""
+    target = "RgbField" if name == "NamedColourList" else name
+    for _ in range(len(TAB_ORDER) + 1):
+        if p.focused() == target:
+            break
+        before = p.focused()
+        keys("Tab")
+        poll(p.focused, lambda f, b=before: f != b)
+    if name == "NamedColourList":
+        keys("Tab")
+        poll(p.focused, None)
+
+
+def check_typing(p):
+    cases = [
+        ("Hex888Field", "ff", channel_state("RGB( 0, 0, 255)", "ff", "&H001F",
+                                            ("0 / 0", "0 / 0", "255 / 31")), (0, 0, 255)),
+        ("Hex565Field", "&HF81", channel_state("RGB( 8, 240, 8)", "&H08F008", "&HF81",
+                                               ("8 / 1", "240 / 60", "8 / 1")), (8, 240, 8)),
+        ("RgbField", "RGB( 300, -5, 0)",
+         channel_state("RGB( 300, -5, 0)", "&H12BFB0", "&H127E",
+                       ("300 / 37", "-5 / -1", "0 / 0")), (44, 252, 255)),
+    ]
+    for field, typed, shown, colour in cases:
+        focus(p, field)  # Tab selects the whole text, so typing replaces it
+        type_text(typed)
+        expect("typing %r into %s: every field and readout follows" % (typed, field),
+               lambda: p.texts(shown.keys()), shown)
+        expect("typing %r into %s: swatch colour" % (typed, field), p.swatch, colour)
+    expect("typing: out-of-range red puts the slider at its end, 257",
+           lambda: [p.slider(s) for s in ("RedSlider", "GreenSlider", "BlueSlider")],
+           [257, 0, 0])
+
+
+def check_slider(p):
+    focus(p, "Hex888Field")
+    type_text("#7f7f7f")
+    poll(lambda: p.slider("RedSlider"), 127)
+    ox, oy = p.origin()
+    x = thumb_centre(p, "RedSlider")
+    y = AT["RedSlider"][1] + 10
+    # Step by step, as a hand moves: the readout follows during the drag.
+    xdo("mousemove", ox + x, oy + y, "mousedown", 1)
+    for dx in range(10, 301, 10):
+        xdo("mousemove", ox + x + dx, oy + y)
+    expect("slider drag: the readout follows before the button is let go",
+           lambda: p.text("RedReadout"), "255 / 31")
+    xdo("mouseup", 1)
+    expect("slider drag to the end: position 257", lambda: p.slider("RedSlider"), 257)
+    expect("slider drag to the end: red 255 everywhere, green and blue untouched",
+           lambda: p.texts(["RgbField", "Hex888Field", "RedReadout", "GreenReadout",
+                            "BlueReadout"]),
+           {"RgbField": "RGB( 255, 127, 127)", "Hex888Field": "&HFF7F7F",
+            "RedReadout": "255 / 31", "GreenReadout": "127 / 31", "BlueReadout": "127 / 15"})
+    expect("slider drag to the end: swatch", p.swatch, (255, 127, 127))
+    # A click into the trough left of the thumb pages by 4.
+    p.click(thumb_centre(p, "RedSlider") - 40, y)
+    expect("slider: a click into the trough pages by 4", lambda: p.slider("RedSlider"), 253)
+
+
+def check_list(p):
+    focus(p, "NamedColourList")
+    keys("Down")
+    expect("list by keyboard: Down chooses the next entry", lambda: p.text("NamedColourList"),
+           "Aero = RGB(124, 185, 232)")
+    expect("list by keyboard: its value goes through the RGB field",
+           lambda: p.texts(["RgbField", "Hex888Field", "Hex565Field", "RedReadout"]),
+           {"RgbField": " RGB(124, 185, 232)", "Hex888Field": "&H7CB9E8",
+            "Hex565Field": "&H7DDD", "RedReadout": "124 / 15"})
+    expect("list by keyboard: swatch", p.swatch, (124, 185, 232))
+
+    p.click(*[a + 20 for a in AT["NamedColourList"]])
+    entry = "Amber = RGB(255, 191, 0)"
+    combo = p.controls["NamedColourList"]
+
+    def entry_on_screen():
+        table = combo.get_child_at_index(0)
+        for i in range(table.get_child_count()):
+            cell = table.get_child_at_index(i)
+            if cell.get_name() == entry:
+                e = cell.get_extents(Atspi.CoordType.SCREEN)
+                if e.width > 0 and cell.get_state_set().contains(Atspi.StateType.SHOWING):
+                    return e.x + e.width // 2, e.y + e.height // 2
+        return None
+
+    where = poll(entry_on_screen, lambda w: isinstance(w, tuple))
+    if isinstance(where, tuple):
+        xdo("mousemove", where[0], where[1], "click", 1)
+    expect("list by mouse: the clicked entry is chosen", lambda: p.text("NamedColourList"), entry)
+    expect("list by mouse: RGB field and swatch follow",
+           lambda: (p.text("RgbField"), p.swatch()), (" RGB(255, 191, 0)", (255, 191, 0)))
+
+
+def check_info_box(p):
+    before = p.slider("GreenSlider")
+    keys("F1")
+    box = poll(p.info_box, lambda b: b is not None and not isinstance(b, str))
+    report("F1: a box titled Info opens", box is not None and not isinstance(box, str), repr(box))
+    if box is None or isinstance(box, str):
+        return
+    expect("F1: its text, one line per \\r", lambda: label_text(box), INFO_TEXT)
+    buttons = [box]
+    names = []
+    while buttons:
+        b = buttons.pop()
+        if b.get_role_name() == "push button":
+            names.append(b.get_name())
+        buttons += [b.get_child_at_index(i) for i in range(b.get_child_count())]
+    report("F1: one button, OK", names == ["OK"], repr(names))
+    # The green slider's left arrow: outside the box, inside the main window.
+    ox, oy = p.origin()
+    arrow = (ox + AT["GreenSlider"][0] + 8, oy + AT["GreenSlider"][1] + 10)
+    e = box.get_extents(Atspi.CoordType.SCREEN)
+    covered = e.x <= arrow[0] < e.x + e.width and e.y <= arrow[1] < e.y + e.height
+    xdo("mousemove", arrow[0], arrow[1], "click", 1)
+    keys("Return")
+    expect("F1: Return closes the box", p.info_box, None)
+    report("F1: the window took no input while the box showed",
+           not covered and p.slider("GreenSlider") == before,
+           "covered by the box" if covered else "slider moved")
+    xdo("mousemove", arrow[0], arrow[1], "click", 1)
+    expect("slider: its left arrow steps by 1 once the box is gone",
+           lambda: p.slider("GreenSlider"), before - 1)
+
+
+def check_sampling(p):
+    a, b, c = BACKGROUND, BLOCK_B[4], BLOCK_C[4]
+
+    def shown():
+        return p.text("RgbField"), p.swatch()
+
+    def rgb(col):
+        return "RGB( %d, %d, %d)" % col
+
+    before = p.texts(["Hex888Field", "RedReadout"])
+    xdo("mousemove", *ON_BACKGROUND)
+    keys("F4")
+    expect("F4: RGB field and swatch show the pixel under the pointer", shown, (rgb(a), a))
+    xdo("mousemove", *ON_C)
+    expect("F4: they follow the pointer", shown, (rgb(c), c))
+    report("F4: the other fields wait while sampling",
+           p.texts(["Hex888Field", "RedReadout"]) == before, repr(p.texts(["Hex888Field"])))
+    keys("F4")
+    expect("F4 again: every control shows the last sample",
+           lambda: p.texts(["RgbField", "Hex888Field", "Hex565Field", "RedReadout",
+                            "GreenReadout", "BlueReadout"]),
+           channel_state(rgb(c), "&H1EC83C", "&H1E47", ("30 / 3", "200 / 50", "60 / 7")))
+    expect("F4 again: sliders too",
+           lambda: [p.slider(s) for s in ("RedSlider", "GreenSlider", "BlueSlider")], list(c))
+
+    cases = [
+        ("F8 reads the pixel at twice the pointer", "F8", ON_BACKGROUND, b),
+        ("F8 off the screen reads white", "F8", RIGHT_HALF, (255, 255, 255)),
+        ("F6 reads at 1.25 times the pointer", "F6", (840, 100), c),  # (1050, 125)
+        # A monitor factor of 0 would read (0, 0), the background.
+        ("F5 acts like F4: factor 1.0 without a DPI query", "F5", ON_C, c),
+    ]
+    for name, key, where, colour in cases:
+        xdo("mousemove", *where)
+        keys(key)
+        ok = expect(name, shown, (rgb(colour), colour))
+        keys(key)
+        if ok:
+            expect(name + ", and ends in step", lambda: p.text("Hex888Field"),
+                   "&H%02X%02X%02X" % colour)
+
+
+def check_close(p):
+    X.request_close(p.window)
+    expect("close request: the program ends with exit code 0", p.exit_code, 0)
+
+
+def check_scaled(binary):
+    """GDK_SCALE=2 doubles the window on X11, yet the sampler reads the pointer
+    and the pixels in the same device pixels: F4 is the key there."""
+    p = Program(binary, {"GDK_SCALE": "2"})
+    try:
+        _, _, w, h = p.geometry()
+        report("GDK_SCALE=2: the window is doubled, 800x520", (w, h) == (800, 520),
+               "was %dx%d" % (w, h))
+        xdo("mousemove", *ON_BACKGROUND)
+        keys("F4")
+        expect("GDK_SCALE=2: F4 reads the pixel under the pointer",
+               lambda: p.text("RgbField"), "RGB( %d, %d, %d)" % BACKGROUND)
+        keys("F4")
+        check_close(p)
+    finally:
+        p.stop()
+
+
+def check_no_display(binary):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    try:
+        code = subprocess.run([binary], env=env, timeout=DEADLINE,
+                              capture_output=True).returncode
+    except subprocess.TimeoutExpired:
+        code = "still running"
+    report("no display: the program ends at once with exit code 0", code == 0, repr(code))
+
+
+def main():
+    binary = sys.argv[1]
+    global X
+    X = xdisplay.Display()
+    X.paint_root(SCREEN[0], SCREEN[1], BACKGROUND, [BLOCK_B, BLOCK_C])
+    p = Program(binary)
+    try:
+        for step in (check_startup, check_tab_order, check_typing, check_slider, check_list,
+                     check_info_box, check_sampling, check_close):
+            step(p)
+    finally:
+        p.stop()
+    check_scaled(binary)
+    check_no_display(binary)
+    print("%d passed, %d failed" % (results["passed"], results["failed"]))
+    return 0 if results["failed"] == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

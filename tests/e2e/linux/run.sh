@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# End-to-end tests of the native Linux program on a private X server.
+# usage: tests/e2e/linux/run.sh [BUILD_DIR]     (default build/linux)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../../.." && pwd)"
+build="${1:-$root/build/linux}"
+binary="$(realpath -m "$build/kolorvik")"
+if [ ! -x "$binary" ]; then
+  echo "No native program at $binary: build the linux preset first (needs libgtk-3-dev)." >&2
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
+. "$here/private_x.sh"
+trap private_x_stop EXIT
+private_x_start
+
+# The system's Python: the AT-SPI bindings come from Debian's packages.
+/usr/bin/python3 "$here/e2e.py" "$binary"

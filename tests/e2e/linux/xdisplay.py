@@ -1,0 +1,98 @@
+"""The X server as the tests see it from outside: root pixels, the root
+background and the window manager's close request, through libX11 itself."""
+import ctypes
+import ctypes.util
+
+_x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+_x.XOpenDisplay.restype = ctypes.c_void_p
+_x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_x.XDefaultRootWindow.restype = ctypes.c_ulong
+_x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_x.XGetImage.restype = ctypes.c_void_p
+_x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                         ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+_x.XGetPixel.restype = ctypes.c_ulong
+_x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+_x.XDestroyImage.argtypes = [ctypes.c_void_p]
+_x.XInternAtom.restype = ctypes.c_ulong
+_x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+_x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                          ctypes.c_void_p]
+_x.XFlush.argtypes = [ctypes.c_void_p]
+_x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_x.XDefaultDepth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_x.XCreatePixmap.restype = ctypes.c_ulong
+_x.XCreatePixmap.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint,
+                             ctypes.c_uint]
+_x.XCreateGC.restype = ctypes.c_void_p
+_x.XCreateGC.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_void_p]
+_x.XSetForeground.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_ulong]
+_x.XFillRectangle.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_int,
+                              ctypes.c_int, ctypes.c_uint, ctypes.c_uint]
+_x.XSetWindowBackgroundPixmap.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+_x.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_x.XFreeGC.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+_x.XFreePixmap.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+
+_ALL_PLANES = 0xFFFFFFFF
+_Z_PIXMAP = 2
+_CLIENT_MESSAGE = 33
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+class Display:
+    def __init__(self):
+        self.dpy = _x.XOpenDisplay(None)
+        if not self.dpy:
+            raise RuntimeError("cannot open the X display")
+        self.root = _x.XDefaultRootWindow(self.dpy)
+
+    def row(self, x, y, width):
+        """(r, g, b) of `width` screen pixels from (x, y) rightwards."""
+        image = _x.XGetImage(self.dpy, self.root, x, y, width, 1, _ALL_PLANES, _Z_PIXMAP)
+        if not image:
+            raise RuntimeError("cannot read the screen at %d,%d" % (x, y))
+        try:
+            values = [_x.XGetPixel(image, i, 0) for i in range(width)]
+        finally:
+            _x.XDestroyImage(image)
+        return [((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF) for v in values]
+
+    def pixel(self, x, y):
+        return self.row(x, y, 1)[0]
+
+    def paint_root(self, width, height, base, blocks):
+        """Makes the desktop background `base` with (x, y, w, h, colour) blocks;
+        the server repaints it from the pixmap whenever it shows through."""
+        depth = _x.XDefaultDepth(self.dpy, 0)
+        pixmap = _x.XCreatePixmap(self.dpy, self.root, width, height, depth)
+        gc = _x.XCreateGC(self.dpy, pixmap, 0, None)
+        for (x, y, w, h, (r, g, b)) in [(0, 0, width, height, base)] + list(blocks):
+            _x.XSetForeground(self.dpy, gc, (r << 16) | (g << 8) | b)
+            _x.XFillRectangle(self.dpy, pixmap, gc, x, y, w, h)
+        _x.XSetWindowBackgroundPixmap(self.dpy, self.root, pixmap)
+        _x.XClearWindow(self.dpy, self.root)
+        _x.XFreeGC(self.dpy, gc)
+        _x.XFreePixmap(self.dpy, pixmap)
+        _x.XSync(self.dpy, 0)
+
+    def request_close(self, window):
+        """What a window manager sends for the close box or Alt+F4."""
+        event = _Event()
+        event.client.type = _CLIENT_MESSAGE
+        event.client.window = window
+        event.client.message_type = _x.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+        event.client.format = 32
+        event.client.data[0] = _x.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
+        _x.XSendEvent(self.dpy, window, 0, 0, ctypes.byref(event))
+        _x.XFlush(self.dpy)
