@@ -10,11 +10,12 @@ if(NOT KOLORVIK_GTK_FOUND)
   return()
 endif()
 
-add_executable(kolorvik app/main_linux.cpp ui/toolkit_gtk.cpp sampler/screen_x11.cpp)
+add_executable(kolorvik app/main_linux.cpp ui/toolkit_gtk.cpp ui/toolkit_gtk_controls.cpp
+  sampler/screen_x11.cpp)
 target_link_libraries(kolorvik PRIVATE kolorvik_logic PkgConfig::KOLORVIK_GTK)
 kolorvik_warnings(kolorvik)
 # The C++ runtime linked in: loading and relocating the shared one costs about
-# a tenth of the start-up and 1 MB of memory, for the little of it in use.
+# 4 % of the start-up and 1 MB of memory, for the little of it in use.
 target_link_options(kolorvik PRIVATE -static-libstdc++ -static-libgcc)
 
 include(GNUInstallDirs)

@@ -46,8 +46,7 @@ void EnumerateMonitors(MonitorCallback callback) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return;
   int32_t count = 0;
-  XRRMonitorInfo* monitors =
-      XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+  XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
   if (monitors == nullptr || count <= 0) {
     // No RandR 1.5: the whole screen stands for the one monitor.
     static int32_t wholeScreen = 0;
@@ -85,8 +84,8 @@ bool ReadPointer(int32_t* x, int32_t* y) {
   int windowY = 0;
   unsigned int buttons = 0;
   // False when the pointer is on another screen of the display.
-  if (!XQueryPointer(g_display, DefaultRootWindow(g_display), &root, &child, &rootX, &rootY,
-                     &windowX, &windowY, &buttons)) {
+  if (!XQueryPointer(g_display, DefaultRootWindow(g_display), &root, &child, &rootX, &rootY, &windowX,
+                     &windowY, &buttons)) {
     return false;
   }
   *x = rootX;
@@ -106,8 +105,7 @@ uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
   if (image == nullptr) return kInvalidColour;
   const unsigned long pixel = XGetPixel(image, 0, 0);
   const Visual* visual = DefaultVisual(display, screen);
-  const uint32_t colour = Channel(pixel, visual->red_mask) |
-                          (Channel(pixel, visual->green_mask) << 8) |
+  const uint32_t colour = Channel(pixel, visual->red_mask) | (Channel(pixel, visual->green_mask) << 8) |
                           (Channel(pixel, visual->blue_mask) << 16);
   XDestroyImage(image);
   return colour;
