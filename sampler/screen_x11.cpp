@@ -11,14 +11,29 @@
 namespace kolorvik::screen {
 namespace {
 
-Display* g_display = nullptr;  // held from AcquireScreen to ReleaseScreen
+// The screen is taken before the first frame of the window is drawn, the
+// connection only at the first sample: opening it costs up to a few ms.
+struct Screen {
+  bool taken;
+  Display* display;
+};
+Screen g_screen = {false, nullptr};
 XErrorHandler g_previousHandler = nullptr;
 
 // A request that fails on our own connection just yields the failure value;
 // errors on any other connection (the toolkit's) go on to its handler.
 int OnXError(Display* display, XErrorEvent* error) {
-  if (display == g_display) return 0;
+  if (display == g_screen.display) return 0;
   return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
+}
+
+Display* Connection() {
+  if (!g_screen.taken) return nullptr;
+  if (g_screen.display == nullptr) {
+    g_screen.display = XOpenDisplay(nullptr);
+    if (g_screen.display != nullptr) g_previousHandler = XSetErrorHandler(OnXError);
+  }
+  return g_screen.display;
 }
 
 // One channel of a TrueColor pixel, widened to 8 bits (depth 16 keeps 5 or 6).
@@ -60,22 +75,23 @@ void EnumerateMonitors(MonitorCallback callback) {
 }
 
 DeviceContext AcquireScreen() {
-  if (g_display != nullptr) return g_display;
-  g_display = XOpenDisplay(nullptr);
-  if (g_display != nullptr) g_previousHandler = XSetErrorHandler(OnXError);
-  return g_display;
+  g_screen.taken = true;
+  return &g_screen;
 }
 
 void ReleaseScreen(DeviceContext dc) {
-  if (dc == nullptr || dc != g_display) return;
-  XSetErrorHandler(g_previousHandler);
-  XCloseDisplay(g_display);
-  g_display = nullptr;
+  if (dc != &g_screen) return;
+  if (g_screen.display != nullptr) {
+    XSetErrorHandler(g_previousHandler);
+    XCloseDisplay(g_screen.display);
+  }
+  g_screen = {false, nullptr};
   g_previousHandler = nullptr;
 }
 
 bool ReadPointer(int32_t* x, int32_t* y) {
-  if (g_display == nullptr) return false;
+  Display* display = Connection();
+  if (display == nullptr) return false;
   Window root = 0;
   Window child = 0;
   int rootX = 0;
@@ -84,8 +100,8 @@ bool ReadPointer(int32_t* x, int32_t* y) {
   int windowY = 0;
   unsigned int buttons = 0;
   // False when the pointer is on another screen of the display.
-  if (!XQueryPointer(g_display, DefaultRootWindow(g_display), &root, &child, &rootX, &rootY, &windowX,
-                     &windowY, &buttons)) {
+  if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY,
+                     &buttons)) {
     return false;
   }
   *x = rootX;
@@ -94,8 +110,8 @@ bool ReadPointer(int32_t* x, int32_t* y) {
 }
 
 uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
-  Display* display = static_cast<Display*>(dc);
-  if (display == nullptr || display != g_display) return kInvalidColour;
+  Display* display = dc == &g_screen ? Connection() : nullptr;
+  if (display == nullptr) return kInvalidColour;
   const int32_t screen = DefaultScreen(display);
   // Outside the root window the server would answer with an error.
   if (x < 0 || y < 0 || x >= DisplayWidth(display, screen) || y >= DisplayHeight(display, screen)) {
