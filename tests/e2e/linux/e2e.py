@@ -443,9 +443,9 @@ def check_sampling(p):
                    "&H%02X%02X%02X" % colour)
 
 
-def check_close(p):
+def check_close(p, prefix=""):
     X.request_close(p.window)
-    expect("close request: the program ends with exit code 0", p.exit_code, 0)
+    expect(prefix + "close request: the program ends with exit code 0", p.exit_code, 0)
 
 
 def check_scaled(binary):
@@ -461,7 +461,7 @@ def check_scaled(binary):
         expect("GDK_SCALE=2: F4 reads the pixel under the pointer",
                lambda: p.text("RgbField"), "RGB( %d, %d, %d)" % BACKGROUND)
         keys("F4")
-        check_close(p)
+        check_close(p, "GDK_SCALE=2: ")
     finally:
         p.stop()
 

@@ -17,23 +17,25 @@ private_x_wait() {
 }
 
 private_x_start() {
-  local n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  # The server picks a free display itself and writes its number once ready.
+  local number
+  number="$(mktemp)"
+  private_x_dirs=("$number")
   # -noreset: without it the server resets whenever its last client leaves, and
   # every GTK start then rebuilds its caches, doubling start-up time.
-  Xvfb ":$n" -noreset -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$number" >/dev/null 2>&1 &
   private_x_pids+=($!)
-  export DISPLAY=":$n"
-  unset WAYLAND_DISPLAY
-  if ! private_x_wait 20 test -S "/tmp/.X11-unix/X$n"; then
-    echo "Xvfb did not start on $DISPLAY" >&2
+  if ! private_x_wait 20 grep -q '[0-9]' "$number"; then
+    echo "Xvfb did not start" >&2
     return 1
   fi
+  export DISPLAY=":$(tr -dc 0-9 <"$number")"
+  unset WAYLAND_DISPLAY
   # Private settings and sockets, so that nothing of the user's desktop leaks
   # in or out (the accessibility bus puts its socket under the runtime dir).
   export XDG_CONFIG_HOME="$(mktemp -d)" XDG_CACHE_HOME="$(mktemp -d)"
   export XDG_RUNTIME_DIR="$(mktemp -d)"
-  private_x_dirs=("$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR")
+  private_x_dirs+=("$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR")
   unset NO_AT_BRIDGE
   local bus
   bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1)"
