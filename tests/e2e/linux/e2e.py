@@ -19,7 +19,7 @@ import xdisplay  # noqa: E402
 
 warnings.simplefilter("ignore", DeprecationWarning)
 
-DEADLINE = 15.0  # seconds; every wait polls for its condition until then
+DEADLINE = 10.0  # seconds; every wait polls for its condition until then
 SCREEN = (1280, 1024)
 
 # Client-area positions of the controls that the checks read or drive.
@@ -105,6 +105,9 @@ class Program:
         self.process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL)
         self.window = poll(self._find_window, lambda w: isinstance(w, int))
         self.frame = poll(self._find_frame, lambda f: f is not None and not isinstance(f, str))
+        if not isinstance(self.window, int) or self.frame is None or isinstance(self.frame, str):
+            self.stop()
+            raise RuntimeError("no window of 20 controls appeared (%r, %r)" % (self.window, self.frame))
         self.controls = {}
         panel = self.frame.get_child_at_index(0)
         for i in range(panel.get_child_count()):
@@ -276,17 +279,19 @@ def check_tab_order(p):
 
 
 def focus(p, name):
-    """Tab round to a control, as a user would; the list comes after RgbField."""
+    """Tab round to a control, as a user would; the list comes after RgbField.
+    Gives up early where Tab does not move (the Tab check reports that)."""
     target = "RgbField" if name == "NamedColourList" else name
     for _ in range(len(TAB_ORDER) + 1):
-        if p.focused() == target:
-            break
         before = p.focused()
+        if before == target:
+            break
         keys("Tab")
-        poll(p.focused, lambda f, b=before: f != b)
+        if poll(p.focused, lambda f, b=before: f != b, deadline=3) == before:
+            return
     if name == "NamedColourList":
         keys("Tab")
-        poll(p.focused, None)
+        poll(p.focused, None, deadline=3)
 
 
 def check_typing(p):
@@ -448,22 +453,18 @@ def check_close(p, prefix=""):
     expect(prefix + "close request: the program ends with exit code 0", p.exit_code, 0)
 
 
-def check_scaled(binary):
+def check_scaled(p):
     """GDK_SCALE=2 doubles the window on X11, yet the sampler reads the pointer
     and the pixels in the same device pixels: F4 is the key there."""
-    p = Program(binary, {"GDK_SCALE": "2"})
-    try:
-        _, _, w, h = p.geometry()
-        report("GDK_SCALE=2: the window is doubled, 800x520", (w, h) == (800, 520),
-               "was %dx%d" % (w, h))
-        xdo("mousemove", *ON_BACKGROUND)
-        keys("F4")
-        expect("GDK_SCALE=2: F4 reads the pixel under the pointer",
-               lambda: p.text("RgbField"), "RGB( %d, %d, %d)" % BACKGROUND)
-        keys("F4")
-        check_close(p, "GDK_SCALE=2: ")
-    finally:
-        p.stop()
+    _, _, w, h = p.geometry()
+    report("GDK_SCALE=2: the window is doubled, 800x520", (w, h) == (800, 520),
+           "was %dx%d" % (w, h))
+    xdo("mousemove", *ON_BACKGROUND)
+    keys("F4")
+    expect("GDK_SCALE=2: F4 reads the pixel under the pointer",
+           lambda: p.text("RgbField"), "RGB( %d, %d, %d)" % BACKGROUND)
+    keys("F4")
+    check_close(p, "GDK_SCALE=2: ")
 
 
 def check_no_display(binary):
@@ -476,19 +477,33 @@ def check_no_display(binary):
     report("no display: the program ends at once with exit code 0", code == 0, repr(code))
 
 
+def run(binary, extra_env, steps):
+    """Starts the program and runs the steps on it; a step that breaks down
+    counts as one failure, and the others still run."""
+    try:
+        p = Program(binary, extra_env)
+    except Exception as e:
+        report("start-up%s: the window appears" % (" with %s" % extra_env if extra_env else ""),
+               False, str(e))
+        return
+    try:
+        for step in steps:
+            try:
+                step(p)
+            except Exception as e:
+                report("%s ran to its end" % step.__name__, False, repr(e))
+    finally:
+        p.stop()
+
+
 def main():
     binary = sys.argv[1]
     global X
     X = xdisplay.Display()
     X.paint_root(SCREEN[0], SCREEN[1], BACKGROUND, [BLOCK_B, BLOCK_C])
-    p = Program(binary)
-    try:
-        for step in (check_startup, check_tab_order, check_typing, check_slider, check_list,
-                     check_info_box, check_sampling, check_close):
-            step(p)
-    finally:
-        p.stop()
-    check_scaled(binary)
+    run(binary, None, [check_startup, check_tab_order, check_typing, check_slider, check_list,
+                       check_info_box, check_sampling, check_close])
+    run(binary, {"GDK_SCALE": "2"}, [check_scaled])
     check_no_display(binary)
     print("%d passed, %d failed" % (results["passed"], results["failed"]))
     return 0 if results["failed"] == 0 else 1
