@@ -109,5 +109,28 @@ void CheckClose(CloseWay way);
 void SaveScreenshot(const std::string& bmpPath);
 // Starts and closes the program `runs` times and prints its start-up times.
 int32_t RunStartupBenchmark(const std::string& exePath, int32_t runs);
+// Starts kolorvik.exe and the empty window in turn, `runs` times each, and
+// prints the medians: until shown, until ready, and peak working set.
+int32_t RunStartupComparison(const std::string& kolorvikPath, const std::string& minimalPath,
+                             int32_t runs);
+
+// ---- resources.cpp: what a process holds, read from outside ----
+struct Resources {
+  DWORD guiGdi = 0;            // GetGuiResources(GR_GDIOBJECTS)
+  DWORD guiUser = 0;           // GetGuiResources(GR_USEROBJECTS)
+  int32_t gdiTable = -1;       // entries in use in its GDI handle table; -1 unreadable
+  int32_t windows = -1;        // windows of its GUI thread, descendants included
+  int32_t kernelHandles = -1;  // as the system's process list counts them
+  uint64_t workingSet = 0;     // GetProcessMemoryInfo, in bytes
+  uint64_t peakWorkingSet = 0;
+  uint64_t pagefile = 0;
+  uint64_t privateBytes = 0;   // committed private memory (VirtualQueryEx)
+};
+Resources ReadResources(HANDLE process, DWORD processId, DWORD threadId);
+
+// ---- soak.cpp ----
+// Samples for `turns` loop turns with the pointer moving between colours and
+// checks that the program's objects and memory do not grow.
+int32_t RunSoak(const std::string& exePath, int32_t turns);
 
 }  // namespace e2e

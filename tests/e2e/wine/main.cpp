@@ -1,5 +1,7 @@
 // kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]
 // kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]
+// kolorvik_e2e --soak PROGRAM.EXE [TURNS]
+// kolorvik_e2e --compare-startup PROGRAM.EXE MINIMAL.EXE [RUNS]
 // Runs the program three times: the full round of checks ending with the close
 // box, then the system menu's Close, then Alt+F4. Prints one line per check
 // and "N passed, N failed"; exits non-zero when a check failed.
@@ -13,11 +15,22 @@ int main(int argc, char** argv) {
   using namespace e2e;
   if (argc < 2) {
     std::fprintf(stderr, "usage: kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]\n"
-                         "       kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]\n");
+                         "       kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]\n"
+                         "       kolorvik_e2e --soak PROGRAM.EXE [TURNS]\n"
+                         "       kolorvik_e2e --compare-startup PROGRAM.EXE MINIMAL.EXE [RUNS]\n");
     return 2;
   }
   if (std::string(argv[1]) == "--startup-benchmark" && argc >= 3) {
     return RunStartupBenchmark(argv[2], argc > 3 ? std::atoi(argv[3]) : 10);
+  }
+  if (std::string(argv[1]) == "--compare-startup" && argc >= 4) {
+    return RunStartupComparison(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 20);
+  }
+  if (std::string(argv[1]) == "--soak" && argc >= 3) {
+    const int32_t status = RunSoak(argv[2], argc > 3 ? std::atoi(argv[3]) : 100000);
+    std::printf("%d passed, %d failed\n", PassedCount(), FailedCount());
+    std::fflush(stdout);
+    return status;
   }
   const std::string program = argv[1];
   const std::string screenshot = argc > 2 ? argv[2] : "";

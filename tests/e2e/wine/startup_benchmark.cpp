@@ -1,11 +1,14 @@
 // Start-up time of the real program as a user meets it: from starting the
 // process until its window shows, and until the list is filled and the
-// program waits for input. Prints figures; it checks nothing.
+// program waits for input; and the same side by side with an empty window.
+// Prints figures; it checks nothing.
+#include "driver.h"
+
+#include <psapi.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-#include "driver.h"
 
 namespace e2e {
 namespace {
@@ -14,6 +17,107 @@ uint64_t Median(std::vector<uint64_t> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
 }
+
+uint64_t Microseconds() {
+  static LARGE_INTEGER frequency{};
+  if (frequency.QuadPart == 0) QueryPerformanceFrequency(&frequency);
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<uint64_t>(now.QuadPart) * 1000000u / static_cast<uint64_t>(frequency.QuadPart);
+}
+
+struct Contender {
+  const char* name;
+  std::string exePath;
+  const char* title;
+  bool hasList;  // ready once its named colour list holds every entry
+  std::vector<uint64_t> shownUs, readyUs, peakBytes;
+};
+
+HWND VisibleWindowOf(DWORD processId, const char* title) {
+  for (HWND w = FindWindowExA(nullptr, nullptr, nullptr, title); w != nullptr;
+       w = FindWindowExA(nullptr, w, nullptr, title)) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == processId && IsWindowVisible(w)) return w;
+  }
+  return nullptr;
+}
+
+int32_t ListCountOf(HWND window) {
+  DWORD_PTR count = 0;
+  HWND list = GetDlgItem(window, 27);
+  if (list == nullptr ||
+      SendMessageTimeoutA(list, CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count) == 0) {
+    return -1;
+  }
+  return static_cast<int32_t>(count);
+}
+
+// Polls every millisecond: coarser polling would blur differences of a few
+// milliseconds, finer would load the wineserver that both programs need.
+template <typename Condition>
+bool PollUntil(Condition condition, uint64_t deadlineUs) {
+  for (;;) {
+    if (condition()) return true;
+    if (Microseconds() >= deadlineUs) return false;
+    Sleep(1);
+  }
+}
+
+// One start: from CreateProcess until the window is visible, and until it is
+// ready (the list filled, for kolorvik); then its peak working set once it
+// waits for input, and an orderly close.
+bool MeasureStart(Contender* c) {
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::string commandLine = "\"" + c->exePath + "\"";
+  const uint64_t started = Microseconds();
+  if (!CreateProcessA(c->exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &si, &pi)) {
+    std::printf("%s: CreateProcess error %lu\n", c->name, GetLastError());
+    return false;
+  }
+  CloseHandle(pi.hThread);
+  const uint64_t deadline = started + 60u * 1000000u;
+  HWND window = nullptr;
+  bool ok = PollUntil([&] { return (window = VisibleWindowOf(pi.dwProcessId, c->title)) != nullptr; },
+                      deadline);
+  const uint64_t shown = Microseconds();
+  if (ok && c->hasList) {
+    ok = PollUntil([&] { return ListCountOf(window) == 1181; }, deadline);
+  }
+  const uint64_t ready = Microseconds();
+  PROCESS_MEMORY_COUNTERS counters{};
+  if (ok) {
+    WaitForInputIdle(pi.hProcess, kDeadlineMs);
+    // Wine answers zeros until it has looked the process up once.
+    PollUntil([&] {
+      counters.cb = sizeof counters;
+      return GetProcessMemoryInfo(pi.hProcess, &counters, sizeof counters) &&
+             counters.PeakWorkingSetSize > 0;
+    }, Microseconds() + 5u * 1000000u);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+  }
+  if (WaitForSingleObject(pi.hProcess, kDeadlineMs) != WAIT_OBJECT_0) {
+    TerminateProcess(pi.hProcess, 99);
+    WaitForSingleObject(pi.hProcess, kDeadlineMs);
+    ok = false;
+  }
+  CloseHandle(pi.hProcess);
+  if (!ok || counters.PeakWorkingSetSize == 0) {
+    std::printf("%s: no window or no figures\n", c->name);
+    return false;
+  }
+  c->shownUs.push_back(shown - started);
+  c->readyUs.push_back(ready - started);
+  c->peakBytes.push_back(counters.PeakWorkingSetSize);
+  return true;
+}
+
+double Ms(uint64_t us) { return static_cast<double>(us) / 1000.0; }
+double MiB(uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
 }  // namespace
 
@@ -37,6 +141,42 @@ int32_t RunStartupBenchmark(const std::string& exePath, int32_t runs) {
               static_cast<unsigned long long>(Median(window)),
               static_cast<unsigned long long>(Median(ready)));
   return ready.size() == static_cast<size_t>(runs) ? 0 : 1;
+}
+
+int32_t RunStartupComparison(const std::string& kolorvikPath, const std::string& minimalPath,
+                             int32_t runs) {
+  Contender contenders[] = {{"minimal_window", minimalPath, "Minimal", false, {}, {}, {}},
+                            {"kolorvik", kolorvikPath, "Kolorvik", true, {}, {}, {}}};
+  // One start of each first, not counted: Wine maps and caches what it loads.
+  for (Contender& c : contenders) {
+    if (!MeasureStart(&c)) return 1;
+    c.shownUs.clear();
+    c.readyUs.clear();
+    c.peakBytes.clear();
+  }
+  // Taken in turn, the order swapped every round, so that drift of the machine
+  // falls on both alike.
+  for (int32_t run = 0; run < runs; ++run) {
+    for (int32_t k = 0; k < 2; ++k) {
+      Contender& c = contenders[(run + k) % 2];
+      if (!MeasureStart(&c)) return 1;
+    }
+  }
+  std::printf("medians of %d starts each, interleaved:\n", runs);
+  std::printf("%-16s %12s %12s %18s\n", "program", "shown ms", "ready ms", "peak working set");
+  for (const Contender& c : contenders) {
+    std::printf("%-16s %12.1f %12.1f %14.1f MiB\n", c.name, Ms(Median(c.shownUs)),
+                Ms(Median(c.readyUs)), MiB(Median(c.peakBytes)));
+  }
+  const Contender& base = contenders[0];
+  const Contender& k = contenders[1];
+  std::printf("kolorvik / minimal_window: ready %.2fx, shown %.2fx, peak memory %.2fx "
+              "(goal: at most 1.15x)\n",
+              static_cast<double>(Median(k.readyUs)) / static_cast<double>(Median(base.readyUs)),
+              static_cast<double>(Median(k.shownUs)) / static_cast<double>(Median(base.shownUs)),
+              static_cast<double>(Median(k.peakBytes)) / static_cast<double>(Median(base.peakBytes)));
+  std::fflush(stdout);
+  return 0;
 }
 
 }  // namespace e2e
