@@ -103,15 +103,15 @@ void StopArrow() {
 
 gboolean OnSliderPressed(GtkWidget* bar, GdkEventButton* event, gpointer data) {
   Control* c = Find(DataId(data));
-  if (c == nullptr || event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_PRIMARY) {
-    return FALSE;
-  }
+  if (c == nullptr || event->button != GDK_BUTTON_PRIMARY) return FALSE;
   const int32_t width = gtk_widget_get_allocated_width(bar);
   const int32_t x = static_cast<int32_t>(event->x);
   int32_t delta = 0;
   if (x < kArrowWidth) delta = -1;
   if (x >= width - kArrowWidth) delta = 1;
   if (delta == 0) return FALSE;  // thumb and trough: GTK's own handling
+  // A double click is two presses, each a step; GTK's extra event is dropped.
+  if (event->type != GDK_BUTTON_PRESS) return TRUE;
   StopArrow();
   MoveSlider(*c, SliderValue(*c) + delta);
   g_arrow = {c->id, delta, g_timeout_add(kArrowDelayMs, OnArrowRepeat, GINT_TO_POINTER(1))};
@@ -144,6 +144,7 @@ gboolean OnCanvasDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   cairo_paint(cr);
   return TRUE;
 }
+
 }  // namespace
 
 void AttachAllEntries() {
