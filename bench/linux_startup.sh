@@ -23,7 +23,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "(could not install ${missing[*]}: left out)"
 fi
 
-tools="$build/bench"
+tools="$build/startup_bench"  # beside, not inside, the CMake benchmarks
 mkdir -p "$tools"
 cc -O2 -Wall -Wextra -Werror -o "$tools/map_watch" "$root/bench/map_watch.c" -lX11 -lXdamage
 cc -O2 -Wall -Wextra -Werror -o "$tools/minimal_gtk" "$root/bench/minimal_gtk.c" \
