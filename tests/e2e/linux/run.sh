@@ -17,4 +17,4 @@ trap private_x_stop EXIT
 private_x_start
 
 # The system's Python: the AT-SPI bindings come from Debian's packages.
-/usr/bin/python3 "$here/e2e.py" "$binary"
+/usr/bin/python3 -B "$here/e2e.py" "$binary"

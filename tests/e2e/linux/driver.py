@@ -1,0 +1,212 @@
+"""How the end-to-end checks drive and read the native program: XTest input
+through xdotool, texts and states through AT-SPI, pixels through libX11, and
+a report line per check."""
+import os
+import subprocess
+import time
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+warnings.simplefilter("ignore", DeprecationWarning)
+
+DEADLINE = 10.0  # seconds; every wait polls for its condition until then
+SCREEN = (1280, 1024)
+
+# Client-area positions of the controls that the checks read or drive.
+AT = {
+    "RedReadout": (180, 10), "GreenReadout": (180, 60), "BlueReadout": (180, 110),
+    "RedSlider": (10, 32), "GreenSlider": (10, 82), "BlueSlider": (10, 132),
+    "Swatch": (270, 10), "Hex565Field": (270, 185), "Hex888Field": (140, 185),
+    "RgbField": (10, 185), "NamedColourList": (10, 220),
+}
+TAB_ORDER = ["RedReadout", "GreenReadout", "BlueReadout", "Hex565Field", "Hex888Field",
+             "RgbField", "NamedColourList"]
+
+# The desktop behind the window: one colour, two blocks of others.
+
+results = {"passed": 0, "failed": 0}
+X = None  # the checks' own connection to the X server (xdisplay.Display)
+
+
+def report(name, ok, detail=""):
+    results["passed" if ok else "failed"] += 1
+    print("%s %s%s" % ("PASS" if ok else "FAIL", name, "" if ok else ": " + detail), flush=True)
+
+
+def poll(read, want, deadline=DEADLINE):
+    """Reads until the value is `want` (or satisfies it, if callable)."""
+    end = time.monotonic() + deadline
+    seen = None
+    while True:
+        try:
+            seen = read()
+        except Exception as e:  # a control that is not there yet, a closing window
+            seen = "<%s>" % e
+        if (want(seen) if callable(want) else seen == want) or time.monotonic() > end:
+            return seen
+        time.sleep(0.05)
+
+
+def expect(name, read, want, deadline=DEADLINE):
+    seen = poll(read, want, deadline)
+    ok = want(seen) if callable(want) else seen == want
+    report(name, ok, "saw %r, wanted %r" % (seen, want))
+    return ok
+
+
+def xdo(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+
+def keys(*names):
+    xdo("key", "--delay", "40", *names)
+
+
+def type_text(text):
+    xdo("type", "--delay", "40", text)
+
+
+class Program:
+    """One run of the program: its process, window and accessible controls."""
+
+    def __init__(self, binary, extra_env=None):
+        env = dict(os.environ)
+        env.update(extra_env or {})
+        self.process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL)
+        self.window = poll(self._find_window, lambda w: isinstance(w, int))
+        self.frame = poll(self._find_frame, lambda f: f is not None and not isinstance(f, str))
+        if not isinstance(self.window, int) or self.frame is None or isinstance(self.frame, str):
+            self.stop()
+            raise RuntimeError("no window of 20 controls appeared (%r, %r)" % (self.window, self.frame))
+        self.controls = {}
+        panel = self.frame.get_child_at_index(0)
+        for i in range(panel.get_child_count()):
+            child = panel.get_child_at_index(i)
+            extents = child.get_extents(Atspi.CoordType.WINDOW)
+            for name, where in AT.items():
+                if (extents.x, extents.y) == where and child.get_role_name() != "label":
+                    self.controls[name] = child
+
+    def _find_window(self):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                              str(self.process.pid), "--name", "^Kolorvik$"],
+                             capture_output=True, text=True).stdout.split()
+        return int(out[0]) if out else None
+
+    def app(self):
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            a = desktop.get_child_at_index(i)
+            if a is not None and a.get_process_id() == self.process.pid:
+                return a
+        return None
+
+    def top_windows(self):
+        a = self.app()
+        if a is None:
+            return []
+        a.clear_cache()
+        return [a.get_child_at_index(i) for i in range(a.get_child_count())]
+
+    def _find_frame(self):
+        for w in self.top_windows():
+            if w.get_name() == "Kolorvik":
+                panel = w.get_child_at_index(0)
+                if panel is not None and panel.get_child_count() == 20:
+                    return w
+        return None
+
+    def geometry(self):
+        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(self.window)],
+                             capture_output=True, text=True).stdout
+        g = dict(line.split("=") for line in out.split())
+        return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+
+    def origin(self):
+        x, y, _, _ = self.geometry()
+        return x, y
+
+    def text(self, name):
+        c = self.controls[name]
+        c.clear_cache()
+        if name == "NamedColourList":
+            return c.get_name()
+        return c.get_text_iface().get_text(0, -1)
+
+    def texts(self, names):
+        return {n: self.text(n) for n in names}
+
+    def slider(self, name):
+        c = self.controls[name]
+        c.clear_cache()
+        return int(round(c.get_value_iface().get_current_value()))
+
+    def focused(self):
+        """The focused text control; None for none of them. The list's focus
+        sits on a button inside it that the tree does not show, so the list is
+        told apart by what its keys do (see check_list)."""
+        for name in TAB_ORDER[:-1]:
+            c = self.controls[name]
+            c.clear_cache()
+            if c.get_state_set().contains(Atspi.StateType.FOCUSED):
+                return name
+        return None
+
+    def swatch(self, x=58, y=70):
+        """A pixel of the swatch's surface, (0, 0) its top-left."""
+        ox, oy = self.origin()
+        return X.pixel(ox + 272 + x, oy + 12 + y)
+
+    def click(self, x, y, button=1):
+        ox, oy = self.origin()
+        xdo("mousemove", ox + x, oy + y, "click", button)
+
+    def info_box(self):
+        for w in self.top_windows():
+            if w.get_name() == "Info":
+                return w
+        return None
+
+    def exit_code(self, deadline=DEADLINE):
+        try:
+            return self.process.wait(deadline)
+        except subprocess.TimeoutExpired:
+            return "still running"
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def label_text(box):
+    """The text of the first label in an accessible subtree."""
+    if box.get_role_name() == "label":
+        return box.get_text_iface().get_text(0, -1)
+    for i in range(box.get_child_count()):
+        found = label_text(box.get_child_at_index(i))
+        if found is not None:
+            return found
+    return None
+
+
+def thumb_centre(p, slider):
+    """Where the thumb of a slider is: the longest dark run along its middle."""
+    ox, oy = p.origin()
+    sx, sy = AT[slider]
+    row = X.row(ox + sx, oy + sy + 10, 250)
+    best = (0, 0)
+    start = None
+    for i, (r, g, b) in enumerate(row + [(255, 255, 255)]):
+        dark = (r + g + b) / 3 < 165
+        if dark and start is None:
+            start = i
+        if not dark and start is not None:
+            if i - start > best[1] - best[0]:
+                best = (start, i)
+            start = None
+    return sx + (best[0] + best[1]) // 2
