@@ -20,21 +20,27 @@ std::vector<Shortcut> g_shortcuts;
 // Sizes come from the layout, not from the theme's minimum sizes. The list
 // opens as a scrolling list: a menu of this many entries takes half a second
 // to build. Sliders get arrows at both ends, 17 pixels wide (the controls'
-// press handling relies on that), drawn by GTK itself like the list's arrow:
-// the theme's arrow icons would load an SVG renderer and add 10 MB. The
-// swatch's sunken border is 2 pixels wide, so that its surface fills the
-// inside. Style properties are read before a control is in the window, and the
-// list's popup is a window of its own: those rules take no class selector.
+// press handling relies on that) and drawn by GTK itself; the list's arrow is
+// a border triangle: the theme's arrow icons would load an SVG renderer and
+// add 10 MB. The swatch's sunken border is 2 pixels wide, so that its surface
+// fills the inside. Style properties are read before a control is in the
+// window, and the list's popup is a window of its own: those rules take no
+// class selector.
 constexpr const char* kStyle = R"css(
 combobox { -GtkComboBox-appears-as-list: 1; }
 scrollbar {
   -GtkScrollbar-has-backward-stepper: 1;
   -GtkScrollbar-has-forward-stepper: 1;
 }
-scrollbar button, combobox arrow { -gtk-icon-source: builtin; }
+scrollbar button { -gtk-icon-source: builtin; }
 .kolorvik entry { min-height: 0; padding: 0 4px; }
 .kolorvik entry.flat { background: transparent; }
 .kolorvik combobox button { min-height: 0; padding-top: 0; padding-bottom: 0; }
+.kolorvik combobox arrow {
+  -gtk-icon-source: none; min-width: 0; min-height: 0; margin: 11px 4px;
+  border-style: solid; border-width: 6px 5px 0 5px;
+  border-color: alpha(currentColor, 0.8) transparent transparent transparent;
+}
 .kolorvik scrollbar, .kolorvik scrollbar contents { padding: 0; margin: 0; border-width: 0; }
 .kolorvik scrollbar button { min-width: 17px; padding: 0; margin: 0; border-width: 0; }
 .kolorvik frame.canvas > border { border: 2px inset; }
