@@ -16,7 +16,25 @@ target_compile_definitions(kolorvik PRIVATE
   KOLORVIK_VERSION_PATCH=${PROJECT_VERSION_PATCH})
 set_source_files_properties(app/kolorvik.rc PROPERTIES
   OBJECT_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/kolorvik.manifest)
+# No symbols: the debug information of the static C++ runtime alone would
+# double the size of the file users get.
+target_link_options(kolorvik PRIVATE -s)
 kolorvik_warnings(kolorvik)
+
+# The empty 400x260 windows that bench/wine_startup.sh starts beside
+# kolorvik.exe: without a manifest, and with kolorvik.exe's.
+add_executable(minimal_window WIN32 bench/minimal_window.cpp)
+target_link_libraries(minimal_window PRIVATE gdi32 user32)
+target_link_options(minimal_window PRIVATE -s)
+kolorvik_warnings(minimal_window)
+add_executable(minimal_window_themed WIN32 bench/minimal_window.cpp bench/minimal_window_themed.rc)
+target_compile_definitions(minimal_window_themed PRIVATE KOLORVIK_MINIMAL_THEMED)
+target_include_directories(minimal_window_themed PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app)
+target_link_libraries(minimal_window_themed PRIVATE comctl32 gdi32 user32)
+target_link_options(minimal_window_themed PRIVATE -s)
+set_source_files_properties(bench/minimal_window_themed.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/kolorvik.manifest)
+kolorvik_warnings(minimal_window_themed)
 
 # The end-to-end driver that works kolorvik.exe from outside, as a user would.
 if(KOLORVIK_TESTS)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -109,10 +110,9 @@ void CheckClose(CloseWay way);
 void SaveScreenshot(const std::string& bmpPath);
 // Starts and closes the program `runs` times and prints its start-up times.
 int32_t RunStartupBenchmark(const std::string& exePath, int32_t runs);
-// Starts kolorvik.exe and the empty window in turn, `runs` times each, and
-// prints the medians: until shown, until ready, and peak working set.
-int32_t RunStartupComparison(const std::string& kolorvikPath, const std::string& minimalPath,
-                             int32_t runs);
+// Starts the programs in turn, `runs` times each, and prints the medians:
+// until shown, until ready, and peak working set, each against the first.
+int32_t RunStartupComparison(const std::vector<std::string>& exePaths, int32_t runs);
 
 // ---- resources.cpp: what a process holds, read from outside ----
 struct Resources {

@@ -1,7 +1,7 @@
 // kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]
 // kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]
 // kolorvik_e2e --soak PROGRAM.EXE [TURNS]
-// kolorvik_e2e --compare-startup PROGRAM.EXE MINIMAL.EXE [RUNS]
+// kolorvik_e2e --compare-startup RUNS YARDSTICK.EXE PROGRAM.EXE...
 // Runs the program three times: the full round of checks ending with the close
 // box, then the system menu's Close, then Alt+F4. Prints one line per check
 // and "N passed, N failed"; exits non-zero when a check failed.
@@ -17,14 +17,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]\n"
                          "       kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]\n"
                          "       kolorvik_e2e --soak PROGRAM.EXE [TURNS]\n"
-                         "       kolorvik_e2e --compare-startup PROGRAM.EXE MINIMAL.EXE [RUNS]\n");
+                         "       kolorvik_e2e --compare-startup RUNS YARDSTICK.EXE PROGRAM.EXE...\n");
     return 2;
   }
   if (std::string(argv[1]) == "--startup-benchmark" && argc >= 3) {
     return RunStartupBenchmark(argv[2], argc > 3 ? std::atoi(argv[3]) : 10);
   }
   if (std::string(argv[1]) == "--compare-startup" && argc >= 4) {
-    return RunStartupComparison(argv[2], argv[3], argc > 4 ? std::atoi(argv[4]) : 20);
+    return RunStartupComparison(std::vector<std::string>(argv + 3, argv + argc), std::atoi(argv[2]));
   }
   if (std::string(argv[1]) == "--soak" && argc >= 3) {
     const int32_t status = RunSoak(argv[2], argc > 3 ? std::atoi(argv[3]) : 100000);

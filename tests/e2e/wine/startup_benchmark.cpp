@@ -27,21 +27,36 @@ uint64_t Microseconds() {
 }
 
 struct Contender {
-  const char* name;
+  std::string name;  // the file name without ".exe"
   std::string exePath;
-  const char* title;
-  bool hasList;  // ready once its named colour list holds every entry
   std::vector<uint64_t> shownUs, readyUs, peakBytes;
 };
 
-HWND VisibleWindowOf(DWORD processId, const char* title) {
-  for (HWND w = FindWindowExA(nullptr, nullptr, nullptr, title); w != nullptr;
-       w = FindWindowExA(nullptr, w, nullptr, title)) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    if (pid == processId && IsWindowVisible(w)) return w;
-  }
-  return nullptr;
+struct WindowSearch {
+  DWORD processId;
+  HWND found;
+};
+
+// A visible top-level window of the process.
+HWND VisibleWindowOf(DWORD processId) {
+  WindowSearch search{processId, nullptr};
+  EnumWindows(
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<WindowSearch*>(data);
+        DWORD pid = 0;
+        GetWindowThreadProcessId(hwnd, &pid);
+        if (pid != s->processId || !IsWindowVisible(hwnd)) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool IsKolorvik(HWND window) {
+  char title[32] = {};
+  GetWindowTextA(window, title, sizeof title);
+  return lstrcmpA(title, "Kolorvik") == 0;
 }
 
 int32_t ListCountOf(HWND window) {
@@ -66,7 +81,8 @@ bool PollUntil(Condition condition, uint64_t deadlineUs) {
 }
 
 // One start: from CreateProcess until the window is visible, and until it is
-// ready (the list filled, for kolorvik); then its peak working set once it
+// ready: at once for a plain window; for the window titled "Kolorvik", once
+// its named colour list holds every entry. Then its peak working set once it
 // waits for input, and an orderly close.
 bool MeasureStart(Contender* c) {
   STARTUPINFOA si{};
@@ -76,16 +92,17 @@ bool MeasureStart(Contender* c) {
   const uint64_t started = Microseconds();
   if (!CreateProcessA(c->exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       nullptr, &si, &pi)) {
-    std::printf("%s: CreateProcess error %lu\n", c->name, GetLastError());
+    std::printf("%s: CreateProcess error %lu\n", c->name.c_str(), GetLastError());
     return false;
   }
   CloseHandle(pi.hThread);
   const uint64_t deadline = started + 60u * 1000000u;
   HWND window = nullptr;
-  bool ok = PollUntil([&] { return (window = VisibleWindowOf(pi.dwProcessId, c->title)) != nullptr; },
+  bool ok = PollUntil([&] { return (window = VisibleWindowOf(pi.dwProcessId)) != nullptr; },
                       deadline);
   const uint64_t shown = Microseconds();
-  if (ok && c->hasList) {
+  // kolorvik shows its window first and then makes and fills its controls.
+  if (ok && IsKolorvik(window)) {
     ok = PollUntil([&] { return ListCountOf(window) == 1181; }, deadline);
   }
   const uint64_t ready = Microseconds();
@@ -107,7 +124,7 @@ bool MeasureStart(Contender* c) {
   }
   CloseHandle(pi.hProcess);
   if (!ok || counters.PeakWorkingSetSize == 0) {
-    std::printf("%s: no window or no figures\n", c->name);
+    std::printf("%s: no window or no figures\n", c->name.c_str());
     return false;
   }
   c->shownUs.push_back(shown - started);
@@ -143,10 +160,17 @@ int32_t RunStartupBenchmark(const std::string& exePath, int32_t runs) {
   return ready.size() == static_cast<size_t>(runs) ? 0 : 1;
 }
 
-int32_t RunStartupComparison(const std::string& kolorvikPath, const std::string& minimalPath,
-                             int32_t runs) {
-  Contender contenders[] = {{"minimal_window", minimalPath, "Minimal", false, {}, {}, {}},
-                            {"kolorvik", kolorvikPath, "Kolorvik", true, {}, {}, {}}};
+int32_t RunStartupComparison(const std::vector<std::string>& exePaths, int32_t runs) {
+  std::vector<Contender> contenders;
+  for (const std::string& path : exePaths) {
+    std::string name = path.substr(path.find_last_of("\\/") + 1);
+    if (name.size() > 4 && lstrcmpiA(name.c_str() + name.size() - 4, ".exe") == 0) {
+      name.resize(name.size() - 4);
+    }
+    contenders.push_back({name, path, {}, {}, {}});
+  }
+  const size_t n = contenders.size();
+  if (n == 0) return 2;
   // One start of each first, not counted: Wine maps and caches what it loads.
   for (Contender& c : contenders) {
     if (!MeasureStart(&c)) return 1;
@@ -154,27 +178,29 @@ int32_t RunStartupComparison(const std::string& kolorvikPath, const std::string&
     c.readyUs.clear();
     c.peakBytes.clear();
   }
-  // Taken in turn, the order swapped every round, so that drift of the machine
-  // falls on both alike.
+  // Taken in turn, the order rotated every round, so that drift of the
+  // machine falls on all alike.
   for (int32_t run = 0; run < runs; ++run) {
-    for (int32_t k = 0; k < 2; ++k) {
-      Contender& c = contenders[(run + k) % 2];
-      if (!MeasureStart(&c)) return 1;
+    for (size_t k = 0; k < n; ++k) {
+      if (!MeasureStart(&contenders[(static_cast<size_t>(run) + k) % n])) return 1;
     }
   }
   std::printf("medians of %d starts each, interleaved:\n", runs);
-  std::printf("%-16s %12s %12s %18s\n", "program", "shown ms", "ready ms", "peak working set");
+  std::printf("%-20s %10s %10s %18s\n", "program", "shown ms", "ready ms", "peak working set");
   for (const Contender& c : contenders) {
-    std::printf("%-16s %12.1f %12.1f %14.1f MiB\n", c.name, Ms(Median(c.shownUs)),
+    std::printf("%-20s %10.1f %10.1f %14.1f MiB\n", c.name.c_str(), Ms(Median(c.shownUs)),
                 Ms(Median(c.readyUs)), MiB(Median(c.peakBytes)));
   }
   const Contender& base = contenders[0];
-  const Contender& k = contenders[1];
-  std::printf("kolorvik / minimal_window: ready %.2fx, shown %.2fx, peak memory %.2fx "
-              "(goal: at most 1.15x)\n",
-              static_cast<double>(Median(k.readyUs)) / static_cast<double>(Median(base.readyUs)),
-              static_cast<double>(Median(k.shownUs)) / static_cast<double>(Median(base.shownUs)),
-              static_cast<double>(Median(k.peakBytes)) / static_cast<double>(Median(base.peakBytes)));
+  const auto ratio = [](uint64_t a, uint64_t b) {
+    return static_cast<double>(a) / static_cast<double>(b > 0 ? b : 1);
+  };
+  for (size_t k = 1; k < n; ++k) {
+    const Contender& c = contenders[k];
+    std::printf("%s / %s: ready %.2fx, peak memory %.2fx\n", c.name.c_str(), base.name.c_str(),
+                ratio(Median(c.readyUs), Median(base.readyUs)),
+                ratio(Median(c.peakBytes), Median(base.peakBytes)));
+  }
   std::fflush(stdout);
   return 0;
 }

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Start-up of kolorvik.exe under Wine beside bench/minimal_window.cpp, an
+# empty 400x260 window, in one run on one private X server: from process start
+# until the window is visible ("shown") and until it is ready (kolorvik: its
+# named colour list holds all 1181 entries; the empty window: shown), and the
+# peak working set of each (Wine's figure is VmHWM of the process) once it
+# waits for input. The empty window runs twice: without a manifest, and with
+# kolorvik.exe's manifest and Common Controls 6 (minimal_window_themed), which
+# shows what the themed controls library costs before any control exists.
+# Then the size of kolorvik.exe and the DLLs it imports.
+# Prints figures; it is not a test.
+#
+#   bench/wine_startup.sh [RUNS]        (default 20; builds the windows preset)
+#
+# Under taskset -c N everything (Xvfb, wineserver, the programs) keeps to one
+# CPU, which on a virtual machine takes out the cost of waking another CPU.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-20}
+cd "$root"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j"$(nproc)" \
+  --target kolorvik minimal_window minimal_window_themed kolorvik_e2e >/dev/null
+build=$root/build/windows
+program=$build/kolorvik.exe
+
+. "$root/tests/e2e/wine/session.sh"
+wine_session_start "$build"
+
+echo "Start-up under $(wine --version), $runs starts of each:"
+wine "$build/tests/e2e/wine/kolorvik_e2e.exe" --compare-startup "$runs" \
+  "$(winepath -w "$build/minimal_window.exe")" "$(winepath -w "$build/minimal_window_themed.exe")" \
+  "$(winepath -w "$program")" </dev/null
+echo "(goal: kolorvik at most 1.15x minimal_window in ready time and in peak memory)"
+
+size=$(stat -c %s "$program")
+echo "kolorvik.exe: $size bytes ($((size / 1024)) KB; goal: under 600 KB)"
+# The DLLs every Windows installation has; anything else would have to be
+# shipped beside the program.
+system='^(ADVAPI32|COMCTL32|COMDLG32|GDI32|KERNEL32|msvcrt|OLE32|SHELL32|SHLWAPI|USER32|UXTHEME)\.dll$'
+imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\s*DLL Name: //p')
+echo "imports: $(echo "$imports" | tr '\n' ' ')"
+others=$(echo "$imports" | grep -viE "$system" || true)
+if [ -z "$others" ]; then
+  echo "only system DLLs: kolorvik.exe runs as a single file"
+else
+  echo "not system DLLs: $(echo "$others" | tr '\n' ' ')"
+fi
