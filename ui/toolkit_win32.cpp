@@ -44,8 +44,11 @@ HWND g_window = nullptr;
 HFONT g_font = nullptr;
 std::vector<ACCEL> g_shortcuts;
 HACCEL g_accelerators = nullptr;
-// The list that is being filled with redrawing switched off, until the first wait.
-HWND g_fillingList = nullptr;
+// From opening the window until the loop's first wait the program builds it:
+// the controls are made with redrawing switched off and are painted once, with
+// their texts, positions and entries in place, at the first wait. Under Wine
+// every needless paint of a control costs milliseconds of start-up.
+bool g_startingUp = false;
 
 Control* Find(ControlId id) {
   if (id < 0 || id >= kMaxControls || g_controls[id].hwnd == nullptr) return nullptr;
@@ -86,7 +89,7 @@ void SetScrollPosition(HWND slider, int32_t position) {
   si.cbSize = sizeof si;
   si.fMask = SIF_POS;
   si.nPos = position;
-  SetScrollInfo(slider, SB_CTL, &si, TRUE);
+  SetScrollInfo(slider, SB_CTL, &si, g_startingUp ? FALSE : TRUE);
 }
 
 // The slider works out its new position itself, sets it, and only then says
@@ -183,6 +186,7 @@ HWND MakeChild(ControlId id, Kind kind, DWORD exStyle, const char* cls, std::str
                               w, h, g_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               g_instance, nullptr);
   if (hwnd == nullptr) return nullptr;
+  if (g_startingUp) SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
   SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(g_font), FALSE);
   g_controls[id].hwnd = hwnd;
   g_controls[id].kind = kind;
@@ -246,11 +250,13 @@ void SetClosedHeight(HWND list, int32_t height) {
   }
 }
 
-void FinishListFill() {
-  HWND list = g_fillingList;
-  g_fillingList = nullptr;
-  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-  RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+void FinishStartUp() {
+  g_startingUp = false;
+  for (const Control& c : g_controls) {
+    if (c.hwnd != nullptr && c.hwnd != g_window) SendMessageA(c.hwnd, WM_SETREDRAW, TRUE, 0);
+  }
+  RedrawWindow(g_window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // First or last control of the window that Tab can reach.
@@ -358,6 +364,7 @@ bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::st
   const int32_t top = tk::CentredOffset(GetSystemMetrics(SM_CYSCREEN), height);
   SetWindowPos(hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   g_window = hwnd;
+  g_startingUp = true;
   g_controls[id].hwnd = hwnd;
   g_controls[id].kind = Kind::Window;
   ShowWindow(hwnd, SW_SHOWNORMAL);
@@ -388,7 +395,7 @@ void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int3
   si.nMax = maximum;
   si.nPage = page > 0 ? static_cast<UINT>(page) : 0;
   si.nPos = minimum;
-  SetScrollInfo(hwnd, SB_CTL, &si, TRUE);
+  SetScrollInfo(hwnd, SB_CTL, &si, g_startingUp ? FALSE : TRUE);
 }
 
 void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -413,7 +420,10 @@ void CreateDropDownList(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h
   HWND hwnd = MakeChild(id, Kind::List, 0, "COMBOBOX", "",
                         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x, y, w,
                         h + kDroppedListHeight);
-  if (hwnd != nullptr) SetClosedHeight(hwnd, h);
+  if (hwnd == nullptr) return;
+  SetClosedHeight(hwnd, h);
+  // The named colours come right after: room for them at once.
+  SendMessageA(hwnd, CB_INITSTORAGE, 2048, 64 * 1024);
 }
 
 std::string GetControlText(ControlId id) {
@@ -448,13 +458,6 @@ void SetSliderPosition(ControlId id, int32_t position) {
 void AddListEntry(ControlId id, std::string_view text) {
   Control* c = Find(id, Kind::List);
   if (c == nullptr) return;
-  // The list is filled in one go before the first wait: reserve room once and
-  // redraw once when the loop starts, not after every entry.
-  if (g_fillingList == nullptr && SendMessageA(c->hwnd, CB_GETCOUNT, 0, 0) == 0) {
-    SendMessageA(c->hwnd, CB_INITSTORAGE, 2048, 64 * 1024);
-    SendMessageA(c->hwnd, WM_SETREDRAW, FALSE, 0);
-    g_fillingList = c->hwnd;
-  }
   const std::string entry(text);
   SendMessageA(c->hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
 }
@@ -486,7 +489,7 @@ void AddShortcut(ControlId window, tk::Key key, int32_t command) {
 }
 
 void ProcessOneMessage(int32_t timeoutMs) {
-  if (g_fillingList != nullptr) FinishListFill();
+  if (g_startingUp) FinishStartUp();
   MSG msg;
   if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(timeoutMs), QS_ALLINPUT,
@@ -556,7 +559,7 @@ void ReleaseAll() {
   for (Control& c : g_controls) FreeSurface(&c.surface);
   for (Control& c : g_controls) c = Control{};
   g_window = nullptr;
-  g_fillingList = nullptr;
+  g_startingUp = false;
   if (g_accelerators != nullptr) DestroyAcceleratorTable(g_accelerators);
   g_accelerators = nullptr;
   g_shortcuts.clear();
