@@ -172,8 +172,10 @@ int32_t RunStartupComparison(const std::vector<std::string>& exePaths, int32_t r
   const size_t n = contenders.size();
   if (n == 0) return 2;
   // One start of each first, not counted: Wine maps and caches what it loads.
+  // The very first start of a freshly built program has been seen to fail
+  // once under Wine; a second try is allowed here only.
   for (Contender& c : contenders) {
-    if (!MeasureStart(&c)) return 1;
+    if (!MeasureStart(&c) && !MeasureStart(&c)) return 1;
     c.shownUs.clear();
     c.readyUs.clear();
     c.peakBytes.clear();
