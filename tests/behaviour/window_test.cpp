@@ -1,6 +1,7 @@
 // Keys of the window, focus movement, the information box and closing.
 #include "sampler/sampler.h"
 #include "tests/behaviour/program_fixture.h"
+#include "tests/expected_info_text.h"
 #include "ui/info_box.h"
 #include "ui/refresh.h"
 
@@ -9,17 +10,6 @@ namespace {
 
 using Window = ProgramTest;
 using fake::FakeKey;
-
-const char* const kInfoText =
-    "                  Kolorvik\r"
-    "\r"
-    "F4  Colour at the cursor display toggled\r"
-    "F5 for displays at non standard magnification\r"
-    "F6 for displays at 125% magnification\r"
-    "F7 for displays at 150% magnification\r"
-    "F8 for displays at 200% magnification\r"
-    "\r"
-    "                      Have fun!";
 
 TEST_F(Window, TabAndShiftTabWalkTheFocusableControlsInCreationOrderAndWrap) {
   const std::vector<int32_t> forward = {kRedReadout,  kGreenReadout, kBlueReadout,     kHex565Field,
@@ -66,9 +56,9 @@ TEST_F(Window, InfoBoxShowsTheSameTextEachTimeAndHaltsTheLoop) {
   ASSERT_EQ(fake::MessageBoxes().size(), 2u);
   for (const fake::MessageBoxShown& box : fake::MessageBoxes()) {
     EXPECT_EQ(box.title, "Info");
-    EXPECT_EQ(box.text, kInfoText);
+    EXPECT_EQ(box.text, kExpectedInfoText);
   }
-  EXPECT_EQ(InfoText, kInfoText);
+  EXPECT_EQ(InfoText, kExpectedInfoText);
   EXPECT_EQ(Text(kRgbField), "RGB( 127, 127, 127)");  // neither the click nor the typing got through
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "tests/expected_info_text.h"
 
 namespace e2e {
 namespace {
@@ -12,17 +13,6 @@ constexpr int32_t kRgb = 26;
 constexpr COLORREF kBackground = RGB(30, 30, 30);
 constexpr RECT kPaintArea{0, 0, 260, 260};
 constexpr POINT kPointer{100, 100};
-
-const char kInfoText[] =
-    "                  Kolorvik\r"
-    "\r"
-    "F4  Colour at the cursor display toggled\r"
-    "F5 for displays at non standard magnification\r"
-    "F6 for displays at 125% magnification\r"
-    "F7 for displays at 150% magnification\r"
-    "F8 for displays at 200% magnification\r"
-    "\r"
-    "                      Have fun!";
 
 std::string RgbText(COLORREF c) {
   char text[64];
@@ -157,7 +147,7 @@ void CheckInfoBox() {
   });
   const BoxParts parts = PartsOf(box);
   Check(TextOf(box) == "Info", "box title is \"Info\"", TextOf(box));
-  Check(parts.text == kInfoText, "box text is the information text", parts.text);
+  Check(parts.text == kExpectedInfoText, "box text is the information text", parts.text);
   Check(parts.buttons.size() == 1 && parts.buttons[0] == "OK#1" && !parts.icon,
         "box has one OK button and no icon",
         std::to_string(parts.buttons.size()) + " buttons" + (parts.icon ? ", an icon" : ""));
