@@ -7,6 +7,8 @@
 // manifest and readies Common Controls 6 as kolorvik.exe does, to show what
 // the themed controls library alone costs.
 #include <windows.h>
+
+#include <cstdint>
 #ifdef KOLORVIK_MINIMAL_THEMED
 #include <commctrl.h>
 #endif
@@ -41,8 +43,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   const DWORD style = WS_CAPTION | WS_SYSMENU;
   RECT outer{0, 0, 400, 260};
   AdjustWindowRectEx(&outer, style, FALSE, 0);
-  const int width = outer.right - outer.left;
-  const int height = outer.bottom - outer.top;
+  const int32_t width = outer.right - outer.left;
+  const int32_t height = outer.bottom - outer.top;
   HWND hwnd = CreateWindowExA(0, wc.lpszClassName, "Minimal", style,
                               (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,

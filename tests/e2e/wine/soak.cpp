@@ -4,7 +4,8 @@
 //
 // Counting turns. The loop turns once per return of its wait, and the wait
 // (ProcessOneMessage) removes at most one posted message per call: so every
-// posted message that the program has taken is one turn. Sent messages do not
+// posted message that the program has taken is one turn (no modal loop, which
+// would take them without a turn, runs during the soak). Sent messages do not
 // count that way: PeekMessage handles every sent message that arrives while it
 // runs, so several can share one turn. The driver therefore posts
 // CB_SETITEMDATA for entry 0 of the named colour list, numbered 1, 2, 3...,
