@@ -33,6 +33,9 @@ scripts/fuzz.sh "${KOLORVIK_FUZZ_SECONDS:-60}"
 echo "== End-to-end: the Windows program under Wine"
 tests/e2e/wine/run.sh build/windows
 
+echo "== Soak: 100,000 sampling turns of the Windows program under Wine"
+tests/e2e/wine/soak.sh build/windows
+
 echo "== End-to-end: the native Linux program"
 tests/e2e/linux/run.sh build/linux
 echo "All tests passed."
