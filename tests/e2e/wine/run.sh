@@ -13,18 +13,11 @@ set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
-build=${1:-$root/build/windows}
-build=$(cd "$build" && pwd) || { echo "no build directory: ${1:-build/windows}" >&2; exit 2; }
+. "$here/session.sh"
+wine_session_programs "${1:-}" "$root"
 screenshot=${2:-$root/docs/screenshot.png}
-
-program=$build/kolorvik.exe
-driver=$build/tests/e2e/wine/kolorvik_e2e.exe
-for f in "$program" "$driver"; do
-  [ -f "$f" ] || { echo "missing $f: build with the windows preset first" >&2; exit 2; }
-done
 command -v convert >/dev/null || { echo "missing convert" >&2; exit 2; }
 
-. "$here/session.sh"
 wine_session_start "$build"
 
 bmp=$wine_session_work/screenshot.bmp

@@ -2,6 +2,7 @@
 # display of their own (run.sh, soak.sh, bench/wine_startup.sh):
 #
 #   . tests/e2e/wine/session.sh
+#   wine_session_programs "${1:-}" ROOT   # build, program, driver
 #   wine_session_start BUILD_DIR    # private prefix, Xvfb, wineserver; exits 2 on failure
 #   ...wine commands...             # everything is torn down when the script exits
 #
@@ -11,6 +12,19 @@
 
 wine_session_xvfb_pid=""
 wine_session_work=""
+
+# Sets build (absolute), program and driver from the build directory given
+# (default ROOT/build/windows); exits 2 when either program is not built.
+wine_session_programs() {
+  local given=$1 root=$2 f
+  build=${given:-$root/build/windows}
+  build=$(cd "$build" && pwd) || { echo "no build directory: ${given:-build/windows}" >&2; exit 2; }
+  program=$build/kolorvik.exe
+  driver=$build/tests/e2e/wine/kolorvik_e2e.exe
+  for f in "$program" "$driver"; do
+    [ -f "$f" ] || { echo "missing $f: build with the windows preset first" >&2; exit 2; }
+  done
+}
 
 wine_session_stop() {
   wineserver -k >/dev/null 2>&1

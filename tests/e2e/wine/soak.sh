@@ -13,15 +13,9 @@ set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
-build=${1:-$root/build/windows}
-build=$(cd "$build" && pwd) || { echo "no build directory: ${1:-build/windows}" >&2; exit 2; }
+. "$here/session.sh"
+wine_session_programs "${1:-}" "$root"
 turns=${2:-100000}
-
-program=$build/kolorvik.exe
-driver=$build/tests/e2e/wine/kolorvik_e2e.exe
-for f in "$program" "$driver"; do
-  [ -f "$f" ] || { echo "missing $f: build with the windows preset first" >&2; exit 2; }
-done
 command -v taskset >/dev/null || { echo "missing taskset" >&2; exit 2; }
 
 # Every turn is a chain of round trips between the program, wineserver and
@@ -31,7 +25,6 @@ command -v taskset >/dev/null || { echo "missing taskset" >&2; exit 2; }
 cpu=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' | tail -n1 | sed 's/.*-//')
 taskset -pc "$cpu" $$ >/dev/null || { echo "cannot keep to CPU $cpu" >&2; exit 2; }
 
-. "$here/session.sh"
 wine_session_start "$build"
 
 echo "soak: $turns turns on CPU $cpu"
