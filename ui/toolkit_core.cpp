@@ -39,9 +39,10 @@ struct ProgramChange {
 void ReportNotification(ControlId id, Notification kind) {
   if (g_suppression != 0) return;
   g_queue.push_back({EventKind::Notification, 0});
-  // Copy: a handler may not bind, but keep the loop safe against it anyway.
-  const std::vector<Binding> bindings = g_bindings;
-  for (const Binding& b : bindings) {
+  // By index: the table is only ever appended to, so this stays valid even
+  // if a handler were to bind, and a keystroke costs no copy of it.
+  for (size_t i = 0; i < g_bindings.size(); ++i) {
+    const Binding b = g_bindings[i];
     if (b.id != id) continue;
     if (b.which == NotifyOn::ChangesOnly && kind != Notification::Change) continue;
     b.handler();
