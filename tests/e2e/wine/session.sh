@@ -45,8 +45,7 @@ wine_session_start() {
   # A private prefix, kept between runs in the build directory (a fresh one
   # takes about 10 s), and no Mono or Gecko install prompts.
   export WINEPREFIX=$build/wineprefix
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  . "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/wine-env.sh"
   mkdir -p "$WINEPREFIX"
 
   wine_session_work=$(mktemp -d)
