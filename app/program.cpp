@@ -1,3 +1,4 @@
+// RunProgram: the start-up sequence, the event loop and the end sequence, on any platform.
 #include "app/program.h"
 
 #include "catalogue/named_colour_list.h"

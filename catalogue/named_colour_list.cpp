@@ -1,3 +1,4 @@
+// Filling the named colour list, and what choosing one of its entries does.
 #include "catalogue/named_colour_list.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Screen sampling: the DPI query, the monitor scale, the five sampling commands and the per-turn sample.
 #include "sampler/sampler.h"
 
 #include <cmath>

@@ -1,4 +1,13 @@
 // Headless screen backend for the behaviour tests.
+//
+// What it provides, and how:
+// - System library and DPI query: emulated; present or missing as a test
+//   sets, the query answering from each scripted monitor's three DPI values.
+// - Monitors: a settable list, enumerated in order until the callback stops.
+// - Screen and pointer: a settable screen rectangle, a pointer position that
+//   can be made to fail, and a pixel function (by default a pattern of x, y).
+// - A failed read: a point off the screen rectangle, or no screen held,
+//   gives the failure value 0xFFFFFFFF. Every call is counted for the tests.
 #include "sampler/screen_fake.h"
 
 #include "sampler/screen.h"

@@ -1,3 +1,4 @@
+// The event loop: one 100 ms wait per turn, the shortcut commands, the sampling step.
 #include "ui/event_loop.h"
 
 #include "sampler/sampler.h"

@@ -1,3 +1,4 @@
+// The change handlers of the three sliders and the three code fields.
 #include "ui/handlers.h"
 
 #include "ui/main_window.h"

@@ -1,3 +1,4 @@
+// The information box that F1 shows: its text, rebuilt at every press.
 #include "ui/info_box.h"
 
 #include "ui/toolkit.h"

@@ -1,3 +1,4 @@
+// The information box that F1 shows, and its text.
 #pragma once
 
 #include <string>

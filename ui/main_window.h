@@ -41,6 +41,6 @@ inline constexpr int32_t kClientHeight = 260;
 bool OpenMainWindow();  // false when the window cannot be made
 void CreateControls();  // the 20 controls, in creation order
 void AddShortcuts();    // F8, F7, F6, F4, F5, F1
-void BindHandlers();    // the seven handlers
+void BindHandlers();    // the six of ui/handlers.h and the list's
 
 }  // namespace kolorvik

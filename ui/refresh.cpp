@@ -1,3 +1,4 @@
+// The current colour and the routines that write it into the code fields, sliders, readouts and swatch.
 #include "ui/refresh.h"
 
 #include "sampler/sampler.h"

@@ -1,6 +1,20 @@
 // Headless toolkit backend. Holds every control's state and plays a script of
 // user actions, one per message, raising the raw notifications a real toolkit
 // raises (also for the program's own changes, which the shared code drops).
+//
+// What it provides, and how:
+// - Controls: plain records (text, position, entries, surface) by number;
+//   nothing is drawn. A canvas's surface is a pixel array tests can read.
+// - Slider actions: all emulated from the slider table (step, page, track,
+//   release, ends), each clamped into the reachable range and then reported.
+// - Shortcuts and Tab: taken in the scripted key handler before the focused
+//   control, only while the window is active and no box is open; Alt+F4 is
+//   the close request. Tab order is the creation order of focusable controls.
+// - The wait: plays one scripted action per wait and never sleeps; with the
+//   script empty it counts a time-out, and after many forces a close request.
+// - Modal box: recorded, then the script plays on inside it until its OK
+//   (or the script runs out); the window is inactive meanwhile.
+// - DPI query and screen: see sampler/screen_fake.cpp.
 #include "ui/toolkit_fake.h"
 
 #include <algorithm>
