@@ -3,7 +3,7 @@
 enable_language(RC)
 
 add_executable(kolorvik WIN32
-  app/main.cpp
+  app/main_win32.cpp
   app/kolorvik.rc
   ui/toolkit_win32.cpp
   sampler/screen_win32.cpp)

@@ -1,4 +1,14 @@
 // The screen and monitor services of Windows behind sampler/screen.h.
+//
+// What it provides natively and what it emulates (all of it native):
+// - DPI query: GetDpiForMonitor of Shcore.dll, loaded from the system
+//   directory only and looked up with GetProcAddress; none when missing.
+// - Monitors: EnumDisplayMonitors, synchronous, in the system's order.
+// - Screen: GetDC for the whole screen, released with ReleaseDC.
+// - Pointer: GetCursorPos; false when it fails.
+// - A failed read: GetPixel's CLR_INVALID (0xFFFFFFFF), passed on as it is.
+// - Slider actions, shortcuts, Tab, the wait and the modal box are the
+//   toolkit's (ui/toolkit_win32.cpp).
 #include <windows.h>
 
 #include "sampler/screen.h"

@@ -1,6 +1,28 @@
 // The toolkit over plain Win32 and Common Controls 6. Controls are children of
 // the one top-level window, addressed by their numbers; this file only reports
 // what the controls say, the notification rule lives in toolkit_core.cpp.
+//
+// What it provides natively and what it emulates:
+// - Slider actions: a native SCROLLBAR, which only reports; the new position
+//   for step, page and drag (SB_THUMBTRACK) is worked out and set here, then
+//   the action is reported, also one that leaves the position unchanged.
+// - Shortcuts: a native accelerator table of the plain keys, matched in
+//   ProcessOneMessage before the message reaches any control, and only while
+//   the window is the active one.
+// - Tab and Shift+Tab: taken in the same place, before the focused control;
+//   the next control comes from GetNextDlgTabItem, the first and the last
+//   (nothing focused) from a walk over the children.
+// - The wait: PeekMessage, else MsgWaitForMultipleObjectsEx with the time-out
+//   and one more PeekMessage; one message per call.
+// - The modal box: MessageBoxA and its own modal loop, owned by the foreground
+//   window when that is ours; the program's other windows disabled around it.
+// - Texts: the ANSI calls (GetWindowTextA, SetWindowTextA, CB_ADDSTRING).
+// - Close requests: WM_CLOSE reported and not acted on.
+// - Drawing: a 24-bit DIB section per canvas, written directly and shown at
+//   once on CloseDrawing.
+// - DPI query: none here; the screen backend has it.
+// - A failed read: a missing control's text is "", a missing slider's
+//   position 0, a list with nothing chosen "".
 #include <windows.h>
 #include <commctrl.h>
 

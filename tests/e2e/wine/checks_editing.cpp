@@ -7,10 +7,6 @@
 namespace e2e {
 namespace {
 
-constexpr int32_t kRed = 2, kBlue = 4;
-constexpr int32_t kRedReadout = 5;
-constexpr int32_t kHex565 = 24, kHex888 = 25, kRgb = 26, kList = 27;
-
 LONG MiddleY(const RECT& r) { return (r.top + r.bottom) / 2; }
 
 // The thumb as the user sees it: the first run of pixels on the middle line
@@ -95,8 +91,8 @@ std::string ValuePart(const std::string& entry) {
 
 void CheckSliders() {
   ActivateProgram();
-  const RECT red = ScreenRectOf(Ctl(kRed));
-  const RECT blue = ScreenRectOf(Ctl(kBlue));
+  const RECT red = ScreenRectOf(Ctl(kRedSlider));
+  const RECT blue = ScreenRectOf(Ctl(kBlueSlider));
   Click({red.right - 6, MiddleY(red)});
   ExpectShown({"RGB( 128, 127, 127)", "&H807F7F", "&H83EF", "128 / 16", "127 / 31", "127 / 15",
                128, 127, 127, RGB(128, 127, 127)},
@@ -105,26 +101,26 @@ void CheckSliders() {
   ExpectShown({"RGB( 128, 127, 126)", "&H807F7E", "&H83EF", "128 / 16", "127 / 31", "126 / 15",
                128, 127, 126, RGB(128, 127, 126)},
               "BlueSlider left arrow: one step down");
-  Click({ThumbX(kRed) + 30, MiddleY(red)});
+  Click({ThumbX(kRedSlider) + 30, MiddleY(red)});
   ExpectShown({"RGB( 132, 127, 126)", "&H847F7E", "&H83EF", "132 / 16", "127 / 31", "126 / 15",
                132, 127, 126, RGB(132, 127, 126)},
               "RedSlider trough right of the thumb: one page (4) up");
 
   // Drag the thumb past the right end; the handler follows every step.
   const LONG y = MiddleY(red);
-  LONG x = ThumbX(kRed);
+  LONG x = ThumbX(kRedSlider);
   MoveMouse({x, y});
   MouseDown();
   for (int32_t step = 0; step < 4; ++step) MoveMouse({x += 10, y});
   const bool tracked = WaitUntil([] {
-    return SliderPos(kRed) > 132 && !ControlShows(kRedReadout, "132 / 16");
+    return SliderPos(kRedSlider) > 132 && !ControlShows(kRedReadout, "132 / 16");
   });
   Check(tracked, "RedSlider drag: position and readout follow before the release",
-        std::to_string(SliderPos(kRed)) + ", \"" + TextOf(Ctl(kRedReadout)) + "\"");
+        std::to_string(SliderPos(kRedSlider)) + ", \"" + TextOf(Ctl(kRedReadout)) + "\"");
   // Past the end, but not so far from the bar that the thumb springs back.
   while (x < red.right + 10) MoveMouse({x += 20, y});
   // Let go once the thumb shows at the end, as a user would.
-  for (int32_t attempt = 0; attempt < 5 && !WaitUntil([] { return SliderPos(kRed) == 257; }, 1000);
+  for (int32_t attempt = 0; attempt < 5 && !WaitUntil([] { return SliderPos(kRedSlider) == 257; }, 1000);
        ++attempt) {
     MoveMouse({x, y});
   }
@@ -136,31 +132,31 @@ void CheckSliders() {
 
 void CheckTyping() {
   ActivateProgram();
-  TypeChecked(kHex888, "Hex888Field",
-              {{'f', kRgb, "RGB( 0, 0, 15)", kHex565, "&H0001"},
-               {'f', kRgb, "RGB( 0, 0, 255)", kHex565, "&H001F"}});
+  TypeChecked(kHex888Field, "Hex888Field",
+              {{'f', kRgbField, "RGB( 0, 0, 15)", kHex565Field, "&H0001"},
+               {'f', kRgbField, "RGB( 0, 0, 255)", kHex565Field, "&H001F"}});
   ExpectShown({"RGB( 0, 0, 255)", "ff", "&H001F", "0 / 0", "0 / 0", "255 / 31", 0, 0, 255,
                RGB(0, 0, 255)},
               "Hex888Field \"ff\": kept as typed, blue everywhere else");
-  TypeChecked(kHex565, "Hex565Field",
-              {{'1', kRgb, "RGB( 0, 0, 8)", kHex888, "&H000008"},
-               {'F', kRgb, "RGB( 0, 0, 248)", kHex888, "&H0000F8"}});
-  TypeChecked(kRgb, "RgbField",
-              {{'9', kHex888, "&H090000", kHex565, "&H0800"},
-               {',', kHex888, "&H090000", kHex565, "&H0800"},
-               {'8', kHex888, "&H090800", kHex565, "&H0840"},
-               {',', kHex888, "&H090800", kHex565, "&H0840"},
-               {'7', kHex888, "&H090807", kHex565, "&H0840"}});
+  TypeChecked(kHex565Field, "Hex565Field",
+              {{'1', kRgbField, "RGB( 0, 0, 8)", kHex888Field, "&H000008"},
+               {'F', kRgbField, "RGB( 0, 0, 248)", kHex888Field, "&H0000F8"}});
+  TypeChecked(kRgbField, "RgbField",
+              {{'9', kHex888Field, "&H090000", kHex565Field, "&H0800"},
+               {',', kHex888Field, "&H090000", kHex565Field, "&H0800"},
+               {'8', kHex888Field, "&H090800", kHex565Field, "&H0840"},
+               {',', kHex888Field, "&H090800", kHex565Field, "&H0840"},
+               {'7', kHex888Field, "&H090807", kHex565Field, "&H0840"}});
 
   // Out-of-range channels: the text stays, the sliders stop at their ends and
   // the swatch shows the carried bytes.
-  SelectFieldText(kRgb);
+  SelectFieldText(kRgbField);
   TypeText("RGB( 300, -5, 0)");
   ExpectShown({"RGB( 300, -5, 0)", "&H12BFB0", "&H127E", "300 / 37", "-5 / -1", "0 / 0", 257, 0, 0,
                RGB(44, 252, 255)},
               "RgbField \"RGB( 300, -5, 0)\": unclamped colour, sliders at their ends");
   // The right arrow at the end moves nothing but still runs the handler.
-  const RECT red = ScreenRectOf(Ctl(kRed));
+  const RECT red = ScreenRectOf(Ctl(kRedSlider));
   Click({red.right - 6, MiddleY(red)});
   ExpectShown({"RGB( 255, -5, 0)", "&HFEFB00", "&HF7E0", "255 / 31", "-5 / -1", "0 / 0", 257, 0,
                0, RGB(255, 251, 255)},
@@ -169,26 +165,26 @@ void CheckTyping() {
 
 void CheckNamedColourList() {
   ActivateProgram();
-  SelectFieldText(kRgb);
+  SelectFieldText(kRgbField);
   PressKey(VK_TAB);
-  WaitUntil([] { return CtlId(ProgramFocus()) == kList; });
+  WaitUntil([] { return CtlId(ProgramFocus()) == kNamedColourList; });
   PressKey(VK_DOWN);
   ExpectShown({" RGB(176, 191, 26)", "&HB0BF1A", "&HB5E3", "176 / 22", "191 / 47", "26 / 3", 176,
                191, 26, RGB(176, 191, 26)},
               "list, Down key: first entry chosen, every control follows");
-  ExpectText(kList, "AcidGreen = RGB(176, 191, 26)", "closed list shows the chosen entry");
+  ExpectText(kNamedColourList, "AcidGreen = RGB(176, 191, 26)", "closed list shows the chosen entry");
   PressKey(VK_DOWN);
-  ExpectText(kRgb, " RGB(124, 185, 232)", "list, Down key again: second entry's value");
+  ExpectText(kRgbField, " RGB(124, 185, 232)", "list, Down key again: second entry's value");
   PressKey(VK_END);
   ExpectShown({" RGB(57, 167, 142)", "&H39A78E", "&H3D31", "57 / 7", "167 / 41", "142 / 17", 57,
                167, 142, RGB(57, 167, 142)},
               "list, End key: last entry chosen");
-  ExpectText(kList, "Zomp = RGB(57, 167, 142)", "closed list shows the last entry");
+  ExpectText(kNamedColourList, "Zomp = RGB(57, 167, 142)", "closed list shows the last entry");
   PressKey(VK_HOME);
-  ExpectText(kList, "AcidGreen = RGB(176, 191, 26)", "list, Home key: back to the first entry");
+  ExpectText(kNamedColourList, "AcidGreen = RGB(176, 191, 26)", "list, Home key: back to the first entry");
 
   // With the mouse: open the list, click the third entry.
-  Click(CentreOf(ScreenRectOf(Ctl(kList))));
+  Click(CentreOf(ScreenRectOf(Ctl(kNamedColourList))));
   HWND dropped = nullptr;
   const bool opened = WaitUntil([&] { return (dropped = FindDroppedList()) != nullptr; });
   Check(opened, "list opens on a click");
@@ -204,9 +200,9 @@ void CheckNamedColourList() {
   ExpectShown({" RGB(201, 255, 229)", "&HC9FFE5", "&HCFFC", "201 / 25", "255 / 63", "229 / 28",
                201, 255, 229, RGB(201, 255, 229)},
               "list, mouse click on \"" + entry + "\": every control follows");
-  ExpectText(kList, entry, "closed list shows the clicked entry");
-  Check(ValuePart(entry) == TextOf(Ctl(kRgb)), "RgbField holds the entry's value part",
-        TextOf(Ctl(kRgb)));
+  ExpectText(kNamedColourList, entry, "closed list shows the clicked entry");
+  Check(ValuePart(entry) == TextOf(Ctl(kRgbField)), "RgbField holds the entry's value part",
+        TextOf(Ctl(kRgbField)));
 }
 
 }  // namespace e2e

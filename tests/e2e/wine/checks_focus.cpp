@@ -35,23 +35,23 @@ void CheckTabOrderFromNothing(bool backward) {
   Check(CtlId(ProgramFocus()) == 0, "no control focused at start-up",
         "focus on control " + std::to_string(CtlId(ProgramFocus())));
   if (backward) {
-    Run({{true, 27, "NamedColourList first, with nothing focused"}});
+    Run({{true, kNamedColourList, "NamedColourList first, with nothing focused"}});
   } else {
-    Run({{false, 5, "RedReadout first, with nothing focused"}});
+    Run({{false, kRedReadout, "RedReadout first, with nothing focused"}});
   }
 }
 
 void CheckTabOrder() {
   ActivateProgram();
-  Run({{false, 6, "GreenReadout"},
-       {false, 7, "BlueReadout"},
-       {false, 24, "Hex565Field"},
-       {false, 25, "Hex888Field"},
-       {false, 26, "RgbField"},
-       {false, 27, "NamedColourList"},
-       {false, 5, "RedReadout again, wrapping round"},
-       {true, 27, "NamedColourList, wrapping back"},
-       {true, 26, "RgbField"}});
+  Run({{false, kGreenReadout, "GreenReadout"},
+       {false, kBlueReadout, "BlueReadout"},
+       {false, kHex565Field, "Hex565Field"},
+       {false, kHex888Field, "Hex888Field"},
+       {false, kRgbField, "RgbField"},
+       {false, kNamedColourList, "NamedColourList"},
+       {false, kRedReadout, "RedReadout again, wrapping round"},
+       {true, kNamedColourList, "NamedColourList, wrapping back"},
+       {true, kRgbField, "RgbField"}});
 }
 
 }  // namespace e2e

@@ -9,7 +9,6 @@
 namespace e2e {
 namespace {
 
-constexpr int32_t kRgb = 26;
 constexpr COLORREF kBackground = RGB(30, 30, 30);
 constexpr RECT kPaintArea{0, 0, 260, 260};
 constexpr POINT kPointer{100, 100};
@@ -41,8 +40,10 @@ Shown WhileSampling(const Shown& before, COLORREF sampled) {
 }
 
 Shown ShownNow() {
-  return {TextOf(Ctl(26)), TextOf(Ctl(25)), TextOf(Ctl(24)), TextOf(Ctl(5)), TextOf(Ctl(6)),
-          TextOf(Ctl(7)), SliderPos(2), SliderPos(3), SliderPos(4), ScreenPixel(SwatchPoint())};
+  return {TextOf(Ctl(kRgbField)),     TextOf(Ctl(kHex888Field)),  TextOf(Ctl(kHex565Field)),
+          TextOf(Ctl(kRedReadout)),   TextOf(Ctl(kGreenReadout)), TextOf(Ctl(kBlueReadout)),
+          SliderPos(kRedSlider),      SliderPos(kGreenSlider),    SliderPos(kBlueSlider),
+          ScreenPixel(SwatchPoint())};
 }
 
 HWND FindInfoBox() {
@@ -115,10 +116,10 @@ BoxParts PartsOf(HWND box) {
 void PressAndExpectRgb(WORD key, const char* keyName, COLORREF want, const std::string& what) {
   PressKey(key);
   const bool ok = WaitUntil([&] {
-    return ControlShows(kRgb, RgbText(want)) && ScreenPixel(SwatchPoint()) == want;
+    return ControlShows(kRgbField, RgbText(want)) && ScreenPixel(SwatchPoint()) == want;
   });
   Check(ok, std::string(keyName) + ": " + what,
-        "RgbField \"" + TextOf(Ctl(kRgb)) + "\", swatch " + ColourText(ScreenPixel(SwatchPoint())) +
+        "RgbField \"" + TextOf(Ctl(kRgbField)) + "\", swatch " + ColourText(ScreenPixel(SwatchPoint())) +
             ", wanted " + ColourText(want));
 }
 
@@ -156,14 +157,14 @@ void CheckInfoBox() {
 
   // The loop does not turn while the box shows: the new pixel is not sampled.
   ShowPaintWindow(kPaintArea, kBackground, {{kPointer, second}});
-  const bool sampled = WaitUntil([&] { return !ControlShows(kRgb, RgbText(first)); }, 800);
-  Check(!sampled, "no sampling while the box shows", TextOf(Ctl(kRgb)));
+  const bool sampled = WaitUntil([&] { return !ControlShows(kRgbField, RgbText(first)); }, 800);
+  Check(!sampled, "no sampling while the box shows", TextOf(Ctl(kRgbField)));
 
   PressKey(VK_RETURN);
   const bool closed = WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); });
   Check(closed && WaitUntil([] { return IsWindowEnabled(g_program.window) != 0; }),
         "OK closes the box and the window takes input again");
-  ExpectText(kRgb, RgbText(second), "sampling goes on after the box closed");
+  ExpectText(kRgbField, RgbText(second), "sampling goes on after the box closed");
   ActivateProgram();
   PressKey(VK_F4);
   ExpectShown(InStep(second), "F4 again: sampling off, every control in step with the sample");
@@ -223,13 +224,13 @@ void CheckModifiedShortcut() {
   ActivateProgram();
   ShowPaintWindow(kPaintArea, kBackground, {{kPointer, spot}});
   MoveMouse(kPointer);
-  const std::string before = TextOf(Ctl(kRgb));
+  const std::string before = TextOf(Ctl(kRgbField));
   PressKey(VK_F4, {VK_SHIFT});
   PressKey(VK_F1);
   HWND box = nullptr;
   const bool shown = WaitUntil([&] { return (box = FindInfoBox()) != nullptr; });
-  Check(shown && ControlShows(kRgb, before), "Shift+F4 does not switch sampling on",
-        TextOf(Ctl(kRgb)));
+  Check(shown && ControlShows(kRgbField, before), "Shift+F4 does not switch sampling on",
+        TextOf(Ctl(kRgbField)));
   if (!shown) return;
   PressKey(VK_RETURN);
   WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); });

@@ -19,26 +19,26 @@ struct ExpectedControl {
 
 // In creation order.
 constexpr ExpectedControl kControls[] = {
-    {8, "RedLabel", Look::CentredLabel, 10, 10, 140, 20, "Red"},
-    {11, "RedFrame", Look::FrameLabel, 8, 30, 254, 24, " "},
-    {2, "RedSlider", Look::Slider, 10, 32, 250, 20, nullptr},
-    {5, "RedReadout", Look::Readout, 180, 10, 70, 20, nullptr},
-    {9, "GreenLabel", Look::CentredLabel, 10, 60, 140, 20, "Green"},
-    {12, "GreenFrame", Look::FrameLabel, 8, 80, 254, 24, " "},
-    {3, "GreenSlider", Look::Slider, 10, 82, 250, 20, nullptr},
-    {6, "GreenReadout", Look::Readout, 180, 60, 70, 20, nullptr},
-    {10, "BlueLabel", Look::CentredLabel, 10, 110, 140, 20, "Blue"},
-    {13, "BlueFrame", Look::FrameLabel, 8, 130, 254, 24, " "},
-    {4, "BlueSlider", Look::Slider, 10, 132, 250, 20, nullptr},
-    {7, "BlueReadout", Look::Readout, 180, 110, 70, 20, nullptr},
-    {17, "Swatch", Look::Swatch, 270, 10, 120, 145, nullptr},
-    {16, "RgbCaption", Look::PlainLabel, 10, 165, 120, 20, "RGB( R, G, B)"},
-    {15, "Hex888Caption", Look::PlainLabel, 140, 165, 120, 20, "24bit 888"},
-    {14, "Hex565Caption", Look::PlainLabel, 270, 165, 120, 20, "16bit 565"},
-    {24, "Hex565Field", Look::CodeField, 270, 185, 120, 30, nullptr},
-    {25, "Hex888Field", Look::CodeField, 140, 185, 120, 30, nullptr},
-    {26, "RgbField", Look::CodeField, 10, 185, 120, 30, nullptr},
-    {27, "NamedColourList", Look::List, 10, 220, 380, 30, nullptr},
+    {kRedLabel, "RedLabel", Look::CentredLabel, 10, 10, 140, 20, "Red"},
+    {kRedFrame, "RedFrame", Look::FrameLabel, 8, 30, 254, 24, " "},
+    {kRedSlider, "RedSlider", Look::Slider, 10, 32, 250, 20, nullptr},
+    {kRedReadout, "RedReadout", Look::Readout, 180, 10, 70, 20, nullptr},
+    {kGreenLabel, "GreenLabel", Look::CentredLabel, 10, 60, 140, 20, "Green"},
+    {kGreenFrame, "GreenFrame", Look::FrameLabel, 8, 80, 254, 24, " "},
+    {kGreenSlider, "GreenSlider", Look::Slider, 10, 82, 250, 20, nullptr},
+    {kGreenReadout, "GreenReadout", Look::Readout, 180, 60, 70, 20, nullptr},
+    {kBlueLabel, "BlueLabel", Look::CentredLabel, 10, 110, 140, 20, "Blue"},
+    {kBlueFrame, "BlueFrame", Look::FrameLabel, 8, 130, 254, 24, " "},
+    {kBlueSlider, "BlueSlider", Look::Slider, 10, 132, 250, 20, nullptr},
+    {kBlueReadout, "BlueReadout", Look::Readout, 180, 110, 70, 20, nullptr},
+    {kSwatch, "Swatch", Look::Swatch, 270, 10, 120, 145, nullptr},
+    {kRgbCaption, "RgbCaption", Look::PlainLabel, 10, 165, 120, 20, "RGB( R, G, B)"},
+    {kHex888Caption, "Hex888Caption", Look::PlainLabel, 140, 165, 120, 20, "24bit 888"},
+    {kHex565Caption, "Hex565Caption", Look::PlainLabel, 270, 165, 120, 20, "16bit 565"},
+    {kHex565Field, "Hex565Field", Look::CodeField, 270, 185, 120, 30, nullptr},
+    {kHex888Field, "Hex888Field", Look::CodeField, 140, 185, 120, 30, nullptr},
+    {kRgbField, "RgbField", Look::CodeField, 10, 185, 120, 30, nullptr},
+    {kNamedColourList, "NamedColourList", Look::List, 10, 220, 380, 30, nullptr},
 };
 
 std::string ClassOf(HWND hwnd) {
@@ -208,7 +208,7 @@ void CheckStartupState() {
                127, 127, 127, RGB(127, 127, 127)},
               "start-up: code fields, readouts, sliders at 127 and a grey swatch");
   // The whole drawing surface is painted, to its inner corners.
-  HWND swatch = Ctl(17);
+  HWND swatch = Ctl(kSwatch);
   RECT client{};
   GetClientRect(swatch, &client);
   std::string unpainted;
@@ -219,10 +219,11 @@ void CheckStartupState() {
     if (ScreenPixel(s) != RGB(127, 127, 127)) unpainted += ColourText(ScreenPixel(s)) + " ";
   }
   Check(unpainted.empty(), "swatch grey to the corners of its surface", unpainted);
-  Check(ListCount() == 1181, "named colour list holds 1181 entries", std::to_string(ListCount()));
+  Check(ListCount() == kNamedColourCount, "named colour list holds 1181 entries", std::to_string(ListCount()));
   Check(ListEntry(0) == "AcidGreen = RGB(176, 191, 26)", "first entry", ListEntry(0));
   Check(ListEntry(1180) == "Zomp = RGB(57, 167, 142)", "last entry", ListEntry(1180));
-  Check(TextOf(Ctl(27)).empty(), "closed list shows no entry at start-up", TextOf(Ctl(27)));
+  Check(TextOf(Ctl(kNamedColourList)).empty(), "closed list shows no entry at start-up",
+        TextOf(Ctl(kNamedColourList)));
 }
 
 void SaveScreenshot(const std::string& bmpPath) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "controls.h"
+
 namespace e2e {
 
 // Generous: Wine under load can be slow, and waits end as soon as they can.

@@ -9,8 +9,6 @@ namespace {
 int32_t g_passed = 0;
 int32_t g_failed = 0;
 constexpr char kTitle[] = "Kolorvik";
-constexpr int32_t kListId = 27;
-constexpr int32_t kNamedColours = 1181;
 constexpr int32_t kStartDeadlineMs = 60000;  // a fresh Wine prefix is slow
 
 HWND FindProgramWindow() {
@@ -90,7 +88,7 @@ bool StartProgram(const std::string& exePath) {
   g_program.windowMs = GetTickCount64() - started;
   // The list is filled last before the loop starts: once it is full, the
   // program is taking input.
-  WaitUntil([] { return ListCount() == kNamedColours; }, kStartDeadlineMs);
+  WaitUntil([] { return ListCount() == kNamedColourCount; }, kStartDeadlineMs);
   WaitForInputIdle(g_program.process, kDeadlineMs);
   g_program.startupMs = GetTickCount64() - started;
   return true;

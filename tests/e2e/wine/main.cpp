@@ -1,3 +1,4 @@
+// The driver's entry point: which run of checks or figures the arguments ask for.
 // kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]
 // kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]
 // kolorvik_e2e --soak PROGRAM.EXE [TURNS]

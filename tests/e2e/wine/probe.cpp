@@ -36,7 +36,7 @@ int32_t SliderPos(int32_t id) { return GetScrollPos(Ctl(id), SB_CTL); }
 
 int32_t ListCount() {
   DWORD_PTR count = 0;
-  HWND list = Ctl(27);
+  HWND list = Ctl(kNamedColourList);
   if (list == nullptr || !Ask(list, CB_GETCOUNT, 0, 0, &count)) return -1;
   return static_cast<int32_t>(count);
 }
@@ -45,7 +45,7 @@ std::string ListEntry(int32_t index) {
   // Asked in UTF-16: Wine hands a cross-process CB_GETLBTEXT back unconverted.
   wchar_t buffer[256] = {};
   DWORD_PTR length = 0;
-  HWND list = Ctl(27);
+  HWND list = Ctl(kNamedColourList);
   if (list == nullptr || !Ask(list, CB_GETLBTEXTLEN, index, 0, &length)) return "<no answer>";
   if (static_cast<LRESULT>(length) == CB_ERR || length >= 256) return "<no entry>";
   DWORD_PTR copied = 0;
@@ -82,7 +82,7 @@ RECT ScreenRectOf(HWND hwnd) {
 
 POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-POINT SwatchPoint() { return CentreOf(ScreenRectOf(Ctl(17))); }
+POINT SwatchPoint() { return CentreOf(ScreenRectOf(Ctl(kSwatch))); }
 
 HWND ProgramFocus() {
   GUITHREADINFO info{};
@@ -113,15 +113,15 @@ void ExpectShown(const Shown& want, const std::string& what) {
   };
   const auto gather = [&] {
     differences.clear();
-    compare("RgbField", TextOf(Ctl(26)), want.rgb);
-    compare("Hex888Field", TextOf(Ctl(25)), want.hex888);
-    compare("Hex565Field", TextOf(Ctl(24)), want.hex565);
-    compare("RedReadout", TextOf(Ctl(5)), want.redReadout);
-    compare("GreenReadout", TextOf(Ctl(6)), want.greenReadout);
-    compare("BlueReadout", TextOf(Ctl(7)), want.blueReadout);
-    compare("RedSlider", std::to_string(SliderPos(2)), std::to_string(want.redPos));
-    compare("GreenSlider", std::to_string(SliderPos(3)), std::to_string(want.greenPos));
-    compare("BlueSlider", std::to_string(SliderPos(4)), std::to_string(want.bluePos));
+    compare("RgbField", TextOf(Ctl(kRgbField)), want.rgb);
+    compare("Hex888Field", TextOf(Ctl(kHex888Field)), want.hex888);
+    compare("Hex565Field", TextOf(Ctl(kHex565Field)), want.hex565);
+    compare("RedReadout", TextOf(Ctl(kRedReadout)), want.redReadout);
+    compare("GreenReadout", TextOf(Ctl(kGreenReadout)), want.greenReadout);
+    compare("BlueReadout", TextOf(Ctl(kBlueReadout)), want.blueReadout);
+    compare("RedSlider", std::to_string(SliderPos(kRedSlider)), std::to_string(want.redPos));
+    compare("GreenSlider", std::to_string(SliderPos(kGreenSlider)), std::to_string(want.greenPos));
+    compare("BlueSlider", std::to_string(SliderPos(kBlueSlider)), std::to_string(want.bluePos));
     compare("swatch", ColourText(ScreenPixel(SwatchPoint())), ColourText(want.swatch));
     return differences.empty();
   };

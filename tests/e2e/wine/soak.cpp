@@ -18,8 +18,6 @@
 namespace e2e {
 namespace {
 
-constexpr int32_t kListId = 27;
-constexpr int32_t kRgbId = 26;
 constexpr int32_t kWarmUpTurns = 1000;
 // Turns between two moves of the pointer.
 constexpr int32_t kTurnsPerSpot = 250;
@@ -51,7 +49,7 @@ std::string RgbText(COLORREF c) {
 // Turns made for the driver so far, or -1 when the list does not answer.
 int64_t TurnsTaken() {
   DWORD_PTR value = 0;
-  if (SendMessageTimeoutA(Ctl(kListId), CB_GETITEMDATA, 0, 0, SMTO_ABORTIFHUNG, 5000, &value) == 0) {
+  if (SendMessageTimeoutA(Ctl(kNamedColourList), CB_GETITEMDATA, 0, 0, SMTO_ABORTIFHUNG, 5000, &value) == 0) {
     return -1;
   }
   return static_cast<int64_t>(value);
@@ -64,7 +62,7 @@ bool TurnUntil(int64_t target, int64_t* posted) {
   ULONGLONG lastProgress = GetTickCount64();
   while (taken >= 0 && taken < target) {
     while (*posted < target && *posted - taken < kPostedAhead) {
-      if (!PostMessageA(Ctl(kListId), CB_SETITEMDATA, 0, static_cast<LPARAM>(*posted + 1))) {
+      if (!PostMessageA(Ctl(kNamedColourList), CB_SETITEMDATA, 0, static_cast<LPARAM>(*posted + 1))) {
         return false;
       }
       ++*posted;
@@ -157,7 +155,7 @@ int32_t RunSoak(const std::string& exePath, int32_t turns) {
                   {kSpots[0], kSpots[1], kSpots[2], kSpots[3]});
   MoveMouse(kSpots[0].centre);
   PressKey(VK_F4);
-  ExpectText(kRgbId, RgbText(kSpots[0].colour), "F4 switches sampling on: RgbField shows the spot");
+  ExpectText(kRgbField, RgbText(kSpots[0].colour), "F4 switches sampling on: RgbField shows the spot");
 
   int64_t posted = TurnsTaken();
   Check(posted == 0, "the list's item data starts at 0, so it counts the turns",
@@ -178,10 +176,10 @@ int32_t RunSoak(const std::string& exePath, int32_t turns) {
     done = turning ? target : done;
     // Every turn samples: once the turns after the move are done, RgbField
     // shows the spot's colour.
-    if (WaitUntil([&] { return ControlShows(kRgbId, RgbText(spot.colour)); })) {
+    if (WaitUntil([&] { return ControlShows(kRgbField, RgbText(spot.colour)); })) {
       ++followed;
     } else if (missed.empty()) {
-      missed = "after " + std::to_string(done) + " turns it shows \"" + TextOf(Ctl(kRgbId)) +
+      missed = "after " + std::to_string(done) + " turns it shows \"" + TextOf(Ctl(kRgbField)) +
                "\", wanted \"" + RgbText(spot.colour) + "\"";
     }
     ++moves;

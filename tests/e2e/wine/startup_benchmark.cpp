@@ -61,7 +61,7 @@ bool IsKolorvik(HWND window) {
 
 int32_t ListCountOf(HWND window) {
   DWORD_PTR count = 0;
-  HWND list = GetDlgItem(window, 27);
+  HWND list = GetDlgItem(window, kNamedColourList);
   if (list == nullptr ||
       SendMessageTimeoutA(list, CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count) == 0) {
     return -1;
@@ -103,7 +103,7 @@ bool MeasureStart(Contender* c) {
   const uint64_t shown = Microseconds();
   // kolorvik shows its window first and then makes and fills its controls.
   if (ok && IsKolorvik(window)) {
-    ok = PollUntil([&] { return ListCountOf(window) == 1181; }, deadline);
+    ok = PollUntil([&] { return ListCountOf(window) == kNamedColourCount; }, deadline);
   }
   const uint64_t ready = Microseconds();
   PROCESS_MEMORY_COUNTERS counters{};
