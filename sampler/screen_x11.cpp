@@ -1,7 +1,19 @@
-// The screen services of an X11 display behind sampler/screen.h: pixels of the
-// root window and the pointer, read over a connection of the sampler's own, so
-// that sampling never depends on the toolkit. Under XWayland this reads what
-// the X server can see.
+// The screen services behind sampler/screen.h on an X11 display.
+//
+// What it provides, and how:
+// - DPI query: none; there is no per-monitor DPI library on Linux, so the
+//   query is always missing and the monitor factor is 1.0.
+// - Monitors: RandR 1.5's monitor list over a short-lived connection, in the
+//   server's order; without it the whole screen is the one monitor.
+// - The screen: taken right before the first wait, its connection (of the
+//   sampler's own, so that sampling never depends on the toolkit) opened at
+//   the first sample. Under XWayland it reads what the X server can see.
+// - Pointer: XQueryPointer on the root window; no position when the pointer
+//   is on another screen of the display.
+// - Pixels: XGetImage of one pixel of the root window, widened to 8 bits per
+//   channel. A failed read gives the failure value 0xFFFFFFFF (so white): a
+//   point outside the root window, no connection, or a request that fails
+//   (its X error is trapped).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>

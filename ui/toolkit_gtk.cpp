@@ -1,7 +1,27 @@
-// The toolkit backend over GTK 3: the top-level window with its keys and focus
-// order, the wait, the message box and the end; and the controls, placed
-// absolutely in the window's GtkFixed. Only raw reports go out of here; the
-// notification rule lives in toolkit_core.cpp.
+// The toolkit backend over GTK 3: the window, its controls, keys, wait, box.
+//
+// What it provides, and how:
+// - Window: a GtkWindow that cannot be resized, with caption, window menu and
+//   close box only; centred by its client size (a window manager's frame is
+//   unknown before mapping). Controls sit at fixed places in a GtkFixed.
+// - Controls: native GtkLabel (sunken border: a GtkFrame around it),
+//   GtkScrollbar, GtkEntry, GtkComboBox shown as a list; the canvas is a
+//   drawing area over a cairo image surface that the program writes directly.
+// - Slider actions: paging by a trough click and dragging the thumb are GTK's
+//   own, turned into positions here by the action table; the arrows are
+//   emulated (a press steps at once and repeats on a timer of its own, since
+//   GTK's steppers scroll smoothly), and so is the report at the release. The
+//   wheel does nothing. Shift-click and the middle button still make GTK warp
+//   the thumb.
+// - Shortcuts and Tab: taken in the window's key-press handler, before the
+//   focused control sees the key, while the window is active; the Tab order
+//   is emulated in creation order.
+// - The wait: one blocking iteration of GLib's main context, bounded by a
+//   time-out source; it dispatches one event, redraw or accessibility request.
+// - The modal box: a GtkDialog run by gtk_dialog_run, whose own loop and
+//   grab keep the main window from input; the owner is presented again after.
+// - Reports: the entries' and the list's "changed", the scroll bars' actions.
+// - DPI query and failed reads: none here; see sampler/screen_x11.cpp.
 #include <gtk/gtk.h>
 
 #include <cmath>
@@ -11,6 +31,7 @@
 #include "ui/toolkit_backend.h"
 
 namespace kolorvik::backend {
+namespace {
 
 enum class Kind { Label, Slider, Edit, Canvas, List };
 
@@ -26,30 +47,41 @@ struct Control {
   bool detached;                   // list: entries being added while the box does not show them
 };
 
-bool g_ready = false;
-GtkWidget* g_window = nullptr;
-ControlId g_windowId = 0;
-GtkWidget* g_fixed = nullptr;
-std::vector<Control> g_controls;  // creation order, which is also the Tab order
-
-Control* Find(ControlId id);  // null for a missing control
-
-// Signal handlers carry their control's number as user data.
-inline gpointer IdData(ControlId id) { return GINT_TO_POINTER(id); }
-inline ControlId DataId(gpointer data) { return static_cast<ControlId>(GPOINTER_TO_INT(data)); }
-
-// Hands the list its entries back; before anything reads or shows them.
-void AttachAllEntries();
-
-// ---- window, shortcuts, Tab order, the wait, the message box, teardown
-namespace {
-
 struct Shortcut {
   guint keyval;
   int32_t command;
 };
 
-std::vector<Shortcut> g_shortcuts;
+// A held slider arrow: which slider, which way, and its repeat timer.
+struct ArrowRepeat {
+  ControlId id = 0;
+  int32_t delta = 0;
+  guint timer = 0;
+};
+
+struct State {
+  bool ready = false;
+  GtkWidget* window = nullptr;
+  ControlId windowId = 0;
+  GtkWidget* fixed = nullptr;
+  std::vector<Control> controls;  // creation order, which is also the Tab order
+  std::vector<Shortcut> shortcuts;
+  ArrowRepeat arrow;
+};
+
+State g;
+
+// Null for a missing control.
+Control* Find(ControlId id) {
+  for (Control& c : g.controls) {
+    if (c.id == id) return &c;
+  }
+  return nullptr;
+}
+
+// Signal handlers carry their control's number as user data.
+gpointer IdData(ControlId id) { return GINT_TO_POINTER(id); }
+ControlId DataId(gpointer data) { return static_cast<ControlId>(GPOINTER_TO_INT(data)); }
 
 // Sizes come from the layout, not from the theme's minimum sizes. The list
 // opens as a scrolling list: a menu of this many entries takes half a second
@@ -92,11 +124,11 @@ bool Focusable(const Control& c) {
 
 void MoveFocus(bool backwards) {
   std::vector<const Control*> stops;
-  for (const Control& c : g_controls) {
+  for (const Control& c : g.controls) {
     if (Focusable(c)) stops.push_back(&c);
   }
   if (stops.empty()) return;
-  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(g_window));
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(g.window));
   const int32_t n = static_cast<int32_t>(stops.size());
   int32_t current = -1;
   for (int32_t i = 0; i < n && focus != nullptr; ++i) {
@@ -113,10 +145,10 @@ void MoveFocus(bool backwards) {
 
 // Connected to the window, so it runs before the focused control sees the key.
 gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
-  if (!gtk_window_is_active(GTK_WINDOW(g_window))) return FALSE;
+  if (!gtk_window_is_active(GTK_WINDOW(g.window))) return FALSE;
   const guint modifiers = event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK);
   if (modifiers == 0) {
-    for (const Shortcut& s : g_shortcuts) {
+    for (const Shortcut& s : g.shortcuts) {
       if (s.keyval == event->keyval) {
         tk::ReportCommand(s.command);
         return TRUE;
@@ -137,163 +169,7 @@ gboolean OnTimeOut(gpointer fired) {
   return G_SOURCE_REMOVE;
 }
 
-}  // namespace
-
-Control* Find(ControlId id) {
-  for (Control& c : g_controls) {
-    if (c.id == id) return &c;
-  }
-  return nullptr;
-}
-
-// ---- window ----------------------------------------------------------------
-
-bool Init() {
-  // X11 first, also in a Wayland session (through XWayland): the sampler reads
-  // the pointer and the pixels from the X server, which sees its own windows.
-  // GDK_BACKEND still decides where it is set.
-  if (!g_ready) gdk_set_allowed_backends("x11,*");
-  if (!g_ready) g_ready = gtk_init_check(nullptr, nullptr) != FALSE;
-  if (!g_ready) return false;
-  // A click into the trough pages, as the slider's action table says; the
-  // thumb still jumps with Shift or the middle button.
-  g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", FALSE, nullptr);
-  GtkCssProvider* css = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(css, kStyle, -1, nullptr);
-  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
-                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(css);
-  return true;
-}
-
-bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::string_view title) {
-  if (!g_ready || g_window != nullptr) return false;
-  g_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  if (g_window == nullptr) return false;
-  g_windowId = id;
-  GtkWindow* window = GTK_WINDOW(g_window);
-  gtk_window_set_title(window, std::string(title).c_str());
-  gtk_window_set_resizable(window, FALSE);
-  gtk_style_context_add_class(gtk_widget_get_style_context(g_window), "kolorvik");
-  g_fixed = gtk_fixed_new();
-  gtk_widget_set_size_request(g_fixed, clientWidth, clientHeight);
-  gtk_container_add(GTK_CONTAINER(g_window), g_fixed);
-  g_signal_connect(g_window, "delete-event", G_CALLBACK(OnDelete), nullptr);
-  g_signal_connect(g_window, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
-
-  // Centred on the full primary monitor, work area ignored. The frame that a
-  // window manager adds is unknown before mapping, so the client size counts.
-  GdkDisplay* display = gtk_widget_get_display(g_window);
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
-  GdkRectangle screen = {0, 0, clientWidth, clientHeight};
-  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &screen);
-  gtk_window_move(window, screen.x + tk::CentredOffset(screen.width, clientWidth),
-                  screen.y + tk::CentredOffset(screen.height, clientHeight));
-
-  // Caption, window menu and close box; no minimise, maximise or sizing.
-  gtk_widget_realize(g_window);
-  GdkWindow* native = gtk_widget_get_window(g_window);
-  gdk_window_set_functions(native, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
-  gdk_window_set_decorations(
-      native, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
-  gtk_widget_show(g_fixed);
-  // Shown, then activated: present() on a window already shown asks for the
-  // focus itself rather than leaving it to a window manager that may be none.
-  gtk_widget_show(g_window);
-  gtk_window_present(window);
-  gtk_window_set_focus(window, nullptr);  // no control has the focus at first
-  return true;
-}
-
-void AddShortcut(ControlId window, tk::Key key, int32_t command) {
-  if (window != g_windowId || g_window == nullptr) return;
-  guint keyval = GDK_KEY_F1;
-  switch (key) {
-    case tk::Key::F1: keyval = GDK_KEY_F1; break;
-    case tk::Key::F4: keyval = GDK_KEY_F4; break;
-    case tk::Key::F5: keyval = GDK_KEY_F5; break;
-    case tk::Key::F6: keyval = GDK_KEY_F6; break;
-    case tk::Key::F7: keyval = GDK_KEY_F7; break;
-    case tk::Key::F8: keyval = GDK_KEY_F8; break;
-  }
-  g_shortcuts.push_back({keyval, command});
-}
-
-// ---- the wait --------------------------------------------------------------
-
-void ProcessOneMessage(int32_t timeoutMs) {
-  // One iteration of GLib's main context dispatches one GDK event (or a
-  // redraw, or an accessibility request); the time-out source bounds the wait.
-  AttachAllEntries();
-  bool fired = false;
-  const guint timer = g_timeout_add(static_cast<guint>(timeoutMs > 0 ? timeoutMs : 0), OnTimeOut, &fired);
-  g_main_context_iteration(nullptr, TRUE);
-  if (!fired) g_source_remove(timer);
-}
-
-// ---- message box -----------------------------------------------------------
-
-void ShowMessageBox(std::string_view title, std::string_view text) {
-  if (!g_ready) return;
-  // Lines end in "\r" (or "\r\n"); GTK breaks lines at "\n".
-  std::string body;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r') {
-      body += '\n';
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      body += text[i];
-    }
-  }
-  GtkWindow* owner = g_window != nullptr ? GTK_WINDOW(g_window) : nullptr;
-  const bool ownerActive = owner != nullptr && gtk_window_is_active(owner);
-  // Modal: GTK's grab keeps every other window of the program from input, and
-  // gtk_dialog_run's own loop means the program's loop does not turn meanwhile.
-  GtkWidget* box = gtk_dialog_new_with_buttons(
-      std::string(title).c_str(), owner,
-      static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), "OK", GTK_RESPONSE_OK,
-      nullptr);
-  gtk_window_set_resizable(GTK_WINDOW(box), FALSE);
-  gtk_window_set_position(GTK_WINDOW(box),
-                          owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
-  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
-  GtkWidget* label = gtk_label_new(body.c_str());
-  gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
-  gtk_widget_set_margin_start(label, 16);
-  gtk_widget_set_margin_end(label, 16);
-  gtk_widget_set_margin_top(label, 12);
-  gtk_widget_set_margin_bottom(label, 12);
-  gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(box))), label);
-  gtk_widget_show(label);
-  gtk_widget_show(box);
-  gtk_window_present(GTK_WINDOW(box));  // active at once, as the owner was
-  gtk_dialog_run(GTK_DIALOG(box));
-  gtk_widget_destroy(box);
-  // Like a closed box on any desktop: the owner becomes active again, also
-  // where no window manager hands the focus back.
-  if (ownerActive) gtk_window_present(owner);
-}
-
-// ---- end ---------------------------------------------------------------------
-
-void ReleaseAll() {
-  AttachAllEntries();  // so that the box frees the store with itself
-  if (g_window != nullptr) gtk_widget_destroy(g_window);
-  for (Control& c : g_controls) {
-    if (c.surface != nullptr) cairo_surface_destroy(c.surface);
-  }
-  g_controls.clear();
-  g_shortcuts.clear();
-  g_window = nullptr;
-  g_fixed = nullptr;
-  g_windowId = 0;
-  // Let the destruction reach the display before the process ends.
-  if (g_ready) gdk_display_flush(gdk_display_get_default());
-}
-
 // ---- controls: labels, sliders, edit fields, canvas, drop-down list
-namespace {
 
 // Arrows of the sliders: their width is set in the style above, so
 // that a press can tell them from the trough; the repeat is that of a held key.
@@ -304,10 +180,10 @@ constexpr guint kArrowRepeatMs = 50;
 Control* Place(ControlId id, Kind kind, GtkWidget* outer, GtkWidget* inner, int32_t x, int32_t y, int32_t w,
                int32_t h) {
   gtk_widget_set_size_request(outer, w, h);
-  gtk_fixed_put(GTK_FIXED(g_fixed), outer, x, y);
+  gtk_fixed_put(GTK_FIXED(g.fixed), outer, x, y);
   gtk_widget_show_all(outer);
-  g_controls.push_back({id, kind, outer, inner, nullptr, 0, 0, 0, nullptr, nullptr, false});
-  return &g_controls.back();
+  g.controls.push_back({id, kind, outer, inner, nullptr, 0, 0, 0, nullptr, nullptr, false});
+  return &g.controls.back();
 }
 
 int32_t ClampSlider(const Control& c, int32_t position) {
@@ -361,30 +237,23 @@ gboolean OnSliderAction(GtkRange*, GtkScrollType scroll, gdouble value, gpointer
 // The arrows. GTK's own steppers scroll smoothly by fractions of a step per
 // frame, so a quick click may not move at all; here a press steps by 1 at once
 // and repeats while held, like a scroll bar arrow anywhere else.
-struct ArrowRepeat {
-  ControlId id;
-  int32_t delta;
-  guint timer;
-};
-ArrowRepeat g_arrow = {0, 0, 0};
-
 gboolean OnArrowRepeat(gpointer first) {  // first: the initial delay has passed
-  Control* c = Find(g_arrow.id);
+  Control* c = Find(g.arrow.id);
   if (c == nullptr) {
-    g_arrow.timer = 0;
+    g.arrow.timer = 0;
     return G_SOURCE_REMOVE;
   }
-  MoveSlider(*c, SliderValue(*c) + g_arrow.delta);
+  MoveSlider(*c, SliderValue(*c) + g.arrow.delta);
   if (first != nullptr) {
-    g_arrow.timer = g_timeout_add(kArrowRepeatMs, OnArrowRepeat, nullptr);
+    g.arrow.timer = g_timeout_add(kArrowRepeatMs, OnArrowRepeat, nullptr);
     return G_SOURCE_REMOVE;
   }
   return G_SOURCE_CONTINUE;
 }
 
 void StopArrow() {
-  if (g_arrow.timer != 0) g_source_remove(g_arrow.timer);
-  g_arrow = {0, 0, 0};
+  if (g.arrow.timer != 0) g_source_remove(g.arrow.timer);
+  g.arrow = ArrowRepeat();
 }
 
 gboolean OnSliderPressed(GtkWidget* bar, GdkEventButton* event, gpointer data) {
@@ -400,7 +269,7 @@ gboolean OnSliderPressed(GtkWidget* bar, GdkEventButton* event, gpointer data) {
   if (event->type != GDK_BUTTON_PRESS) return TRUE;
   StopArrow();
   MoveSlider(*c, SliderValue(*c) + delta);
-  g_arrow = {c->id, delta, g_timeout_add(kArrowDelayMs, OnArrowRepeat, GINT_TO_POINTER(1))};
+  g.arrow = {c->id, delta, g_timeout_add(kArrowDelayMs, OnArrowRepeat, GINT_TO_POINTER(1))};
   return TRUE;
 }
 
@@ -431,17 +300,165 @@ gboolean OnCanvasDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   return TRUE;
 }
 
+// Hands the list its entries back; before anything reads or shows them.
+void AttachAllEntries() {
+  for (Control& c : g.controls) AttachEntries(c);
+}
+
 }  // namespace
 
-void AttachAllEntries() {
-  for (Control& c : g_controls) AttachEntries(c);
+// ---- window ----------------------------------------------------------------
+
+bool Init() {
+  // X11 first, also in a Wayland session (through XWayland): the sampler reads
+  // the pointer and the pixels from the X server, which sees its own windows.
+  // GDK_BACKEND still decides where it is set.
+  if (!g.ready) gdk_set_allowed_backends("x11,*");
+  if (!g.ready) g.ready = gtk_init_check(nullptr, nullptr) != FALSE;
+  if (!g.ready) return false;
+  // A click into the trough pages, as the slider's action table says; the
+  // thumb still jumps with Shift or the middle button.
+  g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", FALSE, nullptr);
+  GtkCssProvider* css = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(css, kStyle, -1, nullptr);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
+  return true;
 }
+
+bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::string_view title) {
+  if (!g.ready || g.window != nullptr) return false;
+  g.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  if (g.window == nullptr) return false;
+  g.windowId = id;
+  GtkWindow* window = GTK_WINDOW(g.window);
+  gtk_window_set_title(window, std::string(title).c_str());
+  gtk_window_set_resizable(window, FALSE);
+  gtk_style_context_add_class(gtk_widget_get_style_context(g.window), "kolorvik");
+  g.fixed = gtk_fixed_new();
+  gtk_widget_set_size_request(g.fixed, clientWidth, clientHeight);
+  gtk_container_add(GTK_CONTAINER(g.window), g.fixed);
+  g_signal_connect(g.window, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  g_signal_connect(g.window, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
+
+  // Centred on the full primary monitor, work area ignored. The frame that a
+  // window manager adds is unknown before mapping, so the client size counts.
+  GdkDisplay* display = gtk_widget_get_display(g.window);
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  GdkRectangle screen = {0, 0, clientWidth, clientHeight};
+  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &screen);
+  gtk_window_move(window, screen.x + tk::CentredOffset(screen.width, clientWidth),
+                  screen.y + tk::CentredOffset(screen.height, clientHeight));
+
+  // Caption, window menu and close box; no minimise, maximise or sizing.
+  gtk_widget_realize(g.window);
+  GdkWindow* native = gtk_widget_get_window(g.window);
+  gdk_window_set_functions(native, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+  gdk_window_set_decorations(
+      native, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+  gtk_widget_show(g.fixed);
+  // Shown, then activated: present() on a window already shown asks for the
+  // focus itself rather than leaving it to a window manager that may be none.
+  gtk_widget_show(g.window);
+  gtk_window_present(window);
+  gtk_window_set_focus(window, nullptr);  // no control has the focus at first
+  return true;
+}
+
+void AddShortcut(ControlId window, tk::Key key, int32_t command) {
+  if (window != g.windowId || g.window == nullptr) return;
+  guint keyval = GDK_KEY_F1;
+  switch (key) {
+    case tk::Key::F1: keyval = GDK_KEY_F1; break;
+    case tk::Key::F4: keyval = GDK_KEY_F4; break;
+    case tk::Key::F5: keyval = GDK_KEY_F5; break;
+    case tk::Key::F6: keyval = GDK_KEY_F6; break;
+    case tk::Key::F7: keyval = GDK_KEY_F7; break;
+    case tk::Key::F8: keyval = GDK_KEY_F8; break;
+  }
+  g.shortcuts.push_back({keyval, command});
+}
+
+// ---- the wait --------------------------------------------------------------
+
+void ProcessOneMessage(int32_t timeoutMs) {
+  // One iteration of GLib's main context dispatches one GDK event (or a
+  // redraw, or an accessibility request); the time-out source bounds the wait.
+  AttachAllEntries();
+  bool fired = false;
+  const guint timer = g_timeout_add(static_cast<guint>(timeoutMs > 0 ? timeoutMs : 0), OnTimeOut, &fired);
+  g_main_context_iteration(nullptr, TRUE);
+  if (!fired) g_source_remove(timer);
+}
+
+// ---- message box -----------------------------------------------------------
+
+void ShowMessageBox(std::string_view title, std::string_view text) {
+  if (!g.ready) return;
+  // Lines end in "\r" (or "\r\n"); GTK breaks lines at "\n".
+  std::string body;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      body += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      body += text[i];
+    }
+  }
+  GtkWindow* owner = g.window != nullptr ? GTK_WINDOW(g.window) : nullptr;
+  const bool ownerActive = owner != nullptr && gtk_window_is_active(owner);
+  // Modal: GTK's grab keeps every other window of the program from input, and
+  // gtk_dialog_run's own loop means the program's loop does not turn meanwhile.
+  GtkWidget* box = gtk_dialog_new_with_buttons(
+      std::string(title).c_str(), owner,
+      static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), "OK", GTK_RESPONSE_OK,
+      nullptr);
+  gtk_window_set_resizable(GTK_WINDOW(box), FALSE);
+  gtk_window_set_position(GTK_WINDOW(box),
+                          owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+  gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+  GtkWidget* label = gtk_label_new(body.c_str());
+  gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+  gtk_widget_set_margin_start(label, 16);
+  gtk_widget_set_margin_end(label, 16);
+  gtk_widget_set_margin_top(label, 12);
+  gtk_widget_set_margin_bottom(label, 12);
+  gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(box))), label);
+  gtk_widget_show(label);
+  gtk_widget_show(box);
+  gtk_window_present(GTK_WINDOW(box));  // active at once, as the owner was
+  gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
+  // Like a closed box on any desktop: the owner becomes active again, also
+  // where no window manager hands the focus back.
+  if (ownerActive) gtk_window_present(owner);
+}
+
+// ---- end ---------------------------------------------------------------------
+
+void ReleaseAll() {
+  AttachAllEntries();  // so that the box frees the store with itself
+  if (g.window != nullptr) gtk_widget_destroy(g.window);
+  for (Control& c : g.controls) {
+    if (c.surface != nullptr) cairo_surface_destroy(c.surface);
+  }
+  g.controls.clear();
+  g.shortcuts.clear();
+  g.window = nullptr;
+  g.fixed = nullptr;
+  g.windowId = 0;
+  // Let the destruction reach the display before the process ends.
+  if (g.ready) gdk_display_flush(gdk_display_get_default());
+}
+
 
 // ---- controls --------------------------------------------------------------
 
 void CreateLabel(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
                  tk::LabelStyle style) {
-  if (g_fixed == nullptr) return;
+  if (g.fixed == nullptr) return;
   GtkWidget* label = gtk_label_new(std::string(text).c_str());
   gtk_label_set_xalign(GTK_LABEL(label), style == tk::LabelStyle::Centred ? 0.5f : 0.0f);
   gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
@@ -456,7 +473,7 @@ void CreateLabel(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::
 
 void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum, int32_t maximum,
                   int32_t page) {
-  if (g_fixed == nullptr) return;
+  if (g.fixed == nullptr) return;
   // upper = maximum + 1 with a page of `page` leaves minimum .. maximum - page
   // + 1 reachable, which is the range the program relies on.
   GtkAdjustment* adjustment =
@@ -476,7 +493,7 @@ void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int3
 
 void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
                      tk::EditStyle style) {
-  if (g_fixed == nullptr) return;
+  if (g.fixed == nullptr) return;
   GtkWidget* entry = gtk_entry_new();
   gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);  // the layout sets the width
   gtk_entry_set_text(GTK_ENTRY(entry), std::string(text).c_str());
@@ -490,7 +507,7 @@ void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, s
 }
 
 void CreateCanvas(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (g_fixed == nullptr) return;
+  if (g.fixed == nullptr) return;
   GtkWidget* frame = gtk_frame_new(nullptr);
   gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
   gtk_style_context_add_class(gtk_widget_get_style_context(frame), "canvas");
@@ -507,7 +524,7 @@ void CreateCanvas(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void CreateDropDownList(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (g_fixed == nullptr) return;
+  if (g.fixed == nullptr) return;
   GtkListStore* entries = gtk_list_store_new(1, G_TYPE_STRING);
   GtkWidget* combo = gtk_combo_box_new_with_model(GTK_TREE_MODEL(entries));
   g_object_unref(entries);  // the combo box holds it now
@@ -524,8 +541,8 @@ void CreateDropDownList(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h
 // ---- reading and writing controls -----------------------------------------
 
 std::string GetControlText(ControlId id) {
-  if (id == g_windowId && g_window != nullptr) {
-    return gtk_window_get_title(GTK_WINDOW(g_window));
+  if (id == g.windowId && g.window != nullptr) {
+    return gtk_window_get_title(GTK_WINDOW(g.window));
   }
   const Control* c = Find(id);
   if (c == nullptr) return "";
@@ -539,8 +556,8 @@ std::string GetControlText(ControlId id) {
 
 void SetControlText(ControlId id, std::string_view text) {
   const std::string value(text);
-  if (id == g_windowId && g_window != nullptr) {
-    gtk_window_set_title(GTK_WINDOW(g_window), value.c_str());
+  if (id == g.windowId && g.window != nullptr) {
+    gtk_window_set_title(GTK_WINDOW(g.window), value.c_str());
     return;
   }
   const Control* c = Find(id);

@@ -11,22 +11,12 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
+from controls import AT, CONTROLS, SURFACE, TAB_ORDER  # noqa: E402
+
 warnings.simplefilter("ignore", DeprecationWarning)
 
 DEADLINE = 10.0  # seconds; every wait polls for its condition until then
 SCREEN = (1280, 1024)
-
-# Client-area positions of the controls that the checks read or drive.
-AT = {
-    "RedReadout": (180, 10), "GreenReadout": (180, 60), "BlueReadout": (180, 110),
-    "RedSlider": (10, 32), "GreenSlider": (10, 82), "BlueSlider": (10, 132),
-    "Swatch": (270, 10), "Hex565Field": (270, 185), "Hex888Field": (140, 185),
-    "RgbField": (10, 185), "NamedColourList": (10, 220),
-}
-TAB_ORDER = ["RedReadout", "GreenReadout", "BlueReadout", "Hex565Field", "Hex888Field",
-             "RgbField", "NamedColourList"]
-
-# The desktop behind the window: one colour, two blocks of others.
 
 results = {"passed": 0, "failed": 0}
 X = None  # the checks' own connection to the X server (xdisplay.Display)
@@ -81,7 +71,8 @@ class Program:
         self.frame = poll(self._find_frame, lambda f: f is not None and not isinstance(f, str))
         if not isinstance(self.window, int) or self.frame is None or isinstance(self.frame, str):
             self.stop()
-            raise RuntimeError("no window of 20 controls appeared (%r, %r)" % (self.window, self.frame))
+            raise RuntimeError("no window of %d controls appeared (%r, %r)"
+                               % (len(CONTROLS), self.window, self.frame))
         self.controls = {}
         panel = self.frame.get_child_at_index(0)
         for i in range(panel.get_child_count()):
@@ -116,7 +107,7 @@ class Program:
         for w in self.top_windows():
             if w.get_name() == "Kolorvik":
                 panel = w.get_child_at_index(0)
-                if panel is not None and panel.get_child_count() == 20:
+                if panel is not None and panel.get_child_count() == len(CONTROLS):
                     return w
         return None
 
@@ -159,7 +150,7 @@ class Program:
     def swatch(self, x=58, y=70):
         """A pixel of the swatch's surface, (0, 0) its top-left."""
         ox, oy = self.origin()
-        return X.pixel(ox + 272 + x, oy + 12 + y)
+        return X.pixel(ox + SURFACE[0] + x, oy + SURFACE[1] + y)
 
     def click(self, x, y, button=1):
         ox, oy = self.origin()

@@ -10,9 +10,11 @@ import sys
 
 import driver
 import xdisplay
-from driver import (AT, DEADLINE, SCREEN, TAB_ORDER, Atspi, Program, expect, keys, label_text,
+from controls import AT, CLIENT, SLIDERS, SURFACE, TAB_ORDER
+from driver import (DEADLINE, SCREEN, Atspi, Program, expect, keys, label_text,
                     poll, report, results, thumb_centre, type_text, xdo)
 
+# The desktop behind the window: one colour, two blocks of others.
 BACKGROUND = (51, 102, 204)
 BLOCK_B = (400, 800, 100, 100, (204, 51, 102))  # under 2 x (220, 420)
 BLOCK_C = (1000, 100, 100, 100, (30, 200, 60))
@@ -40,8 +42,8 @@ def channel_state(rgb, hex888, hex565, readouts):
 
 def check_startup(p):
     x, y, w, h = p.geometry()
-    report("window: client area 400x260", (w, h) == (400, 260), "was %dx%d" % (w, h))
-    want = ((SCREEN[0] - 400) // 2, (SCREEN[1] - 260) // 2)
+    report("window: client area %dx%d" % CLIENT, (w, h) == CLIENT, "was %dx%d" % (w, h))
+    want = ((SCREEN[0] - CLIENT[0]) // 2, (SCREEN[1] - CLIENT[1]) // 2)
     report("window: centred on the screen", (x, y) == want, "at %s, wanted %s" % ((x, y), want))
     report("window: title", p.frame.get_name() == "Kolorvik", repr(p.frame.get_name()))
     expect("start-up: texts of the code fields and readouts",
@@ -50,10 +52,11 @@ def check_startup(p):
            channel_state("RGB( 127, 127, 127)", "&H7F7F7F", "&H7BEF",
                          ("127 / 15", "127 / 31", "127 / 15")))
     expect("start-up: sliders at 127",
-           lambda: [p.slider(s) for s in ("RedSlider", "GreenSlider", "BlueSlider")],
+           lambda: [p.slider(s) for s in SLIDERS],
            [127, 127, 127])
     expect("start-up: list with nothing chosen", lambda: p.text("NamedColourList"), "")
-    corners = [(0, 0), (115, 0), (0, 140), (115, 140), (58, 70)]
+    right, bottom = SURFACE[2] - 1, SURFACE[3] - 1
+    corners = [(0, 0), (right, 0), (0, bottom), (right, bottom), (right // 2, bottom // 2)]
     expect("start-up: the whole swatch surface is grey 127",
            lambda: [p.swatch(cx, cy) for cx, cy in corners], [(127, 127, 127)] * len(corners))
 
@@ -108,7 +111,7 @@ def check_typing(p):
                lambda: p.texts(shown.keys()), shown)
         expect("typing %r into %s: swatch colour" % (typed, field), p.swatch, colour)
     expect("typing: out-of-range red puts the slider at its end, 257",
-           lambda: [p.slider(s) for s in ("RedSlider", "GreenSlider", "BlueSlider")],
+           lambda: [p.slider(s) for s in SLIDERS],
            [257, 0, 0])
 
 
@@ -226,7 +229,7 @@ def check_sampling(p):
                             "GreenReadout", "BlueReadout"]),
            channel_state(rgb(c), "&H1EC83C", "&H1E47", ("30 / 3", "200 / 50", "60 / 7")))
     expect("F4 again: sliders too",
-           lambda: [p.slider(s) for s in ("RedSlider", "GreenSlider", "BlueSlider")], list(c))
+           lambda: [p.slider(s) for s in SLIDERS], list(c))
 
     cases = [
         ("F8 reads the pixel at twice the pointer", "F8", ON_BACKGROUND, b),
@@ -254,7 +257,8 @@ def check_scaled(p):
     """GDK_SCALE=2 doubles the window on X11, yet the sampler reads the pointer
     and the pixels in the same device pixels: F4 is the key there."""
     _, _, w, h = p.geometry()
-    report("GDK_SCALE=2: the window is doubled, 800x520", (w, h) == (800, 520),
+    report("GDK_SCALE=2: the window is doubled, %dx%d" % (2 * CLIENT[0], 2 * CLIENT[1]),
+           (w, h) == (2 * CLIENT[0], 2 * CLIENT[1]),
            "was %dx%d" % (w, h))
     xdo("mousemove", *ON_BACKGROUND)
     keys("F4")
