@@ -45,8 +45,8 @@ std::string HexDigits(int32_t v) {
 std::string FitToWidth(const std::string& text, size_t n, char fill) {
   std::string out = text;
   while (out.size() < n) out = std::string(1, fill) + out;  // 1. fill in front
-  if (out.size() > n) out = out.substr(0, n);                // 2. right-hand end cut off
-  return out;                                                // 3. exactly n: as it is
+  if (out.size() > n) out = out.substr(0, n);               // 2. right-hand end cut off
+  return out;                                               // 3. exactly n: as it is
 }
 
 int32_t Code888(const ColourState& c) {
@@ -68,12 +68,17 @@ std::string FormatRgbText(const ColourState& c) {
   return "RGB( " + DecimalText(c.red) + ", " + DecimalText(c.green) + ", " + DecimalText(c.blue) + ")";
 }
 
-std::string FormatHex888(const ColourState& c) { return "&H" + FitToWidth(HexDigits(plain::Code888(c)), 6, '0'); }
+std::string FormatHex888(const ColourState& c) {
+  return "&H" + FitToWidth(HexDigits(plain::Code888(c)), 6, '0');
+}
 
-std::string FormatHex565(const ColourState& c) { return "&H" + FitToWidth(HexDigits(plain::Code565(c)), 4, '0'); }
+std::string FormatHex565(const ColourState& c) {
+  return "&H" + FitToWidth(HexDigits(plain::Code565(c)), 4, '0');
+}
 
 std::string FormatChannelReadout(int32_t value, int32_t divisor) {
-  return DecimalText(value) + " / " + DecimalText(Wrap32(static_cast<uint64_t>(TruncatingQuotient(value, divisor))));
+  return DecimalText(value) + " / " +
+         DecimalText(Wrap32(static_cast<uint64_t>(TruncatingQuotient(value, divisor))));
 }
 
 }  // namespace kolorvik::plain
