@@ -57,10 +57,10 @@ int32_t Code888(const ColourState& c) {
 }
 
 int32_t Code565(const ColourState& c) {
-  // Each quotient taken on its own, then scaled; no mask.
-  const uint64_t red = static_cast<uint32_t>(Wrap32(static_cast<uint64_t>(TruncatingQuotient(c.red, 8))));
-  const uint64_t green = static_cast<uint32_t>(Wrap32(static_cast<uint64_t>(TruncatingQuotient(c.green, 4))));
-  const uint64_t blue = static_cast<uint32_t>(Wrap32(static_cast<uint64_t>(TruncatingQuotient(c.blue, 8))));
+  // Each quotient taken on its own, kept to 32 bits, then scaled; no mask.
+  const uint64_t red = static_cast<uint32_t>(TruncatingQuotient(c.red, 8));
+  const uint64_t green = static_cast<uint32_t>(TruncatingQuotient(c.green, 4));
+  const uint64_t blue = static_cast<uint32_t>(TruncatingQuotient(c.blue, 8));
   return Wrap32(red * 2048 + green * 32 + blue);
 }
 
