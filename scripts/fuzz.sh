@@ -12,7 +12,8 @@
 # A crash, a sanitizer report, a broken rule or an input that takes longer
 # than the time-out fails the script. The input is kept in build/fuzz/artifacts/
 # and the line to replay it is printed. Inputs found along the way go to a
-# scratch directory: fuzz/corpus/ holds only the committed seeds.
+# scratch directory: fuzz/corpus/ and fuzz/long_seeds/ hold only the
+# committed seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -67,7 +68,8 @@ for t in "${targets[@]}"; do
   if wait "${pids[$t]}"; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$t.log" 2>/dev/null || true)
     long_runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$t.long.log" 2>/dev/null || true)
-    # The long part's inputs, by size: how many of them were 16,000 bytes or more.
+    # Inputs of 16,000 bytes or more that the long part kept for new coverage
+    # (the size in libFuzzer's "L:" field of its NEW and REDUCE lines).
     long_tried=$(grep -c -E ' L: (1[6-9]|[2-9][0-9]|[1-9][0-9]{2})[0-9]{3}/' "$scratch/$t.long.log" 2>/dev/null || true)
     echo "fuzz_$t: ${runs:-0} inputs in ${short_seconds} s, then ${long_runs:-0} up to 32,767 bytes in" \
       "${long_seconds} s (${long_tried:-0} new ones of 16,000 or more kept), no fault"
