@@ -20,4 +20,6 @@ target_link_options(kolorvik PRIVATE -static-libstdc++ -static-libgcc)
 
 include(GNUInstallDirs)
 install(TARGETS kolorvik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES data/kolorvik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/org.kolorvik.Kolorvik.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/org.kolorvik.Kolorvik.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES data/org.kolorvik.Kolorvik.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -40,3 +40,8 @@ kolorvik_warnings(minimal_window_themed)
 if(KOLORVIK_TESTS)
   add_subdirectory(tests/e2e/wine)
 endif()
+
+# What the ZIP holds (cmake/packaging.cmake): the program and the README as
+# a text file, side by side.
+install(TARGETS kolorvik RUNTIME DESTINATION .)
+install(FILES README.md DESTINATION . RENAME README.txt)

@@ -1,12 +1,15 @@
 // The whole program on the fake platform: the text is put into each of the
 // three code fields in turn, first replacing the field's text, then pasted
 // after what the program had written there. After every change each field,
-// slider, readout and the swatch must show the colour the text parses to.
+// slider, readout and the swatch must show the colour the text parses to,
+// and every text must be what the plain parsers and formatters make of it,
+// so that a fault in core/ shows even where the program agrees with itself.
 #include <algorithm>
 #include <string>
 
 #include "app/program.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/plain_formatters.h"
 #include "fuzz/plain_parsers.h"
 #include "sampler/screen_fake.h"
 #include "ui/main_window.h"
@@ -32,15 +35,15 @@ void CheckCodeField(int32_t field, int32_t typedField, const std::string& typed,
 
 void CheckChannel(int32_t slider, int32_t readout, int32_t value, int32_t divisor) {
   Check(fake::Position(slider) == std::clamp(value, 0, 257), "the slider stands at the channel, held in 0..257");
-  Check(fake::Text(readout) == FormatChannelReadout(value, divisor), "the readout shows the channel");
+  Check(fake::Text(readout) == plain::FormatChannelReadout(value, divisor), "the readout shows the channel");
 }
 
 void CheckInStep(int32_t field, const std::string& typed) {
-  const ColourState c = CurrentColour;
-  Check(fuzz::Same(c, Expected(field, typed)), "the colour is the parse of the typed text");
-  CheckCodeField(kRgbField, field, typed, FormatRgbText(c));
-  CheckCodeField(kHex888Field, field, typed, FormatHex888(c));
-  CheckCodeField(kHex565Field, field, typed, FormatHex565(c));
+  const ColourState c = Expected(field, typed);
+  Check(fuzz::Same(CurrentColour, c), "the colour is the parse of the typed text");
+  CheckCodeField(kRgbField, field, typed, plain::FormatRgbText(c));
+  CheckCodeField(kHex888Field, field, typed, plain::FormatHex888(c));
+  CheckCodeField(kHex565Field, field, typed, plain::FormatHex565(c));
   CheckChannel(kRedSlider, kRedReadout, c.red, 8);
   CheckChannel(kGreenSlider, kGreenReadout, c.green, 4);
   CheckChannel(kBlueSlider, kBlueReadout, c.blue, 8);

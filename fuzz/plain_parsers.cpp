@@ -1,3 +1,4 @@
+// The parsers of fuzz/plain_parsers.h, step by step.
 #include "fuzz/plain_parsers.h"
 
 #include <string>

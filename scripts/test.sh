@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both configurations and runs every test:
 # host unit and behaviour tests, the same tests cross-built and run under Wine,
-# the host tests again under sanitizers, a bounded fuzzing run, and the
-# end-to-end tests of the real programs on private X servers.
+# the packages made from both, the host tests again under sanitizers, a bounded
+# fuzzing run, and the end-to-end tests of the real programs on private X servers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -23,6 +23,9 @@ trap wine_stop EXIT
 ctest --preset windows
 wine_stop
 trap - EXIT
+
+echo "== Packages: the Debian package and the Windows ZIP"
+tests/package/check.sh build/linux build/windows
 
 echo "== Host tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/sanitize.sh
