@@ -8,6 +8,7 @@ packages=(
   libgtk-3-dev libx11-dev libxtst-dev libxdamage-dev xdotool imagemagick
   python3 python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-x11
   clang libclang-rt-14-dev
+  emscripten node-acorn binaryen chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -212,23 +212,35 @@ class Browser:
 
     # ---- reading
 
-    def screenshot(self):
-        return png_decode(self.driver.get_screenshot_as_png())
+    def pixels(self, x, y, w=1, h=1):
+        """Rows of (r, g, b) of what the page shows in that viewport rectangle."""
+        import base64
+        shot = self.cdp("Page.captureScreenshot", {
+            "format": "png", "clip": {"x": x, "y": y, "width": w, "height": h, "scale": 1}})
+        return png_decode(base64.b64decode(shot["data"]))[2]
 
     def save_screenshot(self, path):
         with open(path, "wb") as f:
             f.write(self.driver.get_screenshot_as_png())
 
+    def ax_query(self, role=None, name=None):
+        """(role, name, value) of the accessibility nodes with that role or name."""
+        root = self.cdp("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+        args = {"nodeId": root}
+        if role is not None:
+            args["role"] = role
+        if name is not None:
+            args["accessibleName"] = name
+        return [ax_tuple(n) for n in self.cdp("Accessibility.queryAXTree", args)["nodes"] if not n.get("ignored")]
+
     def ax_nodes(self):
         """(role, name, value) of every node of the accessibility tree that is not ignored."""
-        nodes = self.cdp("Accessibility.getFullAXTree")["nodes"]
-        out = []
-        for n in nodes:
-            if n.get("ignored"):
-                continue
-            get = lambda key: (n.get(key) or {}).get("value", "")
-            out.append((get("role"), get("name"), get("value")))
-        return out
+        return [ax_tuple(n) for n in self.cdp("Accessibility.getFullAXTree")["nodes"] if not n.get("ignored")]
+
+
+def ax_tuple(n):
+    get = lambda key: (n.get(key) or {}).get("value", "")
+    return (get("role"), get("name"), get("value"))
 
 
 KEYS = {
