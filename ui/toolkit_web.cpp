@@ -65,6 +65,13 @@ struct Control {
   int32_t minimum, maximum, page, position;  // slider
 };
 
+// List entries wait here and go to the page in one call, before anything
+// reads the list and before the first wait: 1181 calls cost a frame.
+struct PendingEntries {
+  ControlId list;
+  std::string texts;  // separated by US (0x1F), which no entry holds
+};
+
 struct Shortcut {
   int32_t key;
   int32_t command;
@@ -74,6 +81,7 @@ bool g_ready = false;
 ControlId g_windowId = 0;
 std::vector<Control> g_controls;  // creation order, which is also the Tab order
 std::vector<Shortcut> g_shortcuts;
+PendingEntries g_entries = {0, ""};
 
 // ---- the page's side ---------------------------------------------------------
 
@@ -107,8 +115,8 @@ EM_JS(void, WebSetText, (int32_t id, const char* text, int32_t length), {
   KolorvikPage.setText(id, UTF8ToString(text, length));
 });
 
-EM_JS(void, WebAddEntry, (int32_t id, const char* text, int32_t length), {
-  KolorvikPage.addEntry(id, UTF8ToString(text, length));
+EM_JS(void, WebAddEntries, (int32_t id, const char* texts, int32_t length), {
+  KolorvikPage.addEntries(id, UTF8ToString(texts, length));
 });
 
 EM_JS(int32_t, WebFocused, (), { return KolorvikPage.focused(); });
@@ -139,6 +147,12 @@ Control* Find(ControlId id) {
 }
 
 bool WindowOpen() { return g_windowId != 0; }
+
+void SendEntries() {
+  if (g_entries.list == 0) return;
+  WebAddEntries(g_entries.list, g_entries.texts.data(), Length(g_entries.texts));
+  g_entries = {0, ""};
+}
 
 Control* Add(ControlId id, Kind kind, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text) {
   if (!WindowOpen() || Find(id) != nullptr) return nullptr;
@@ -310,6 +324,7 @@ void CreateDropDownList(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h
 
 std::string GetControlText(ControlId id) {
   if (id != g_windowId && Find(id) == nullptr) return "";
+  SendEntries();
   char* text = WebGetText(id);
   if (text == nullptr) return "";
   std::string result(text);
@@ -339,7 +354,11 @@ void SetSliderPosition(ControlId id, int32_t position) {
 
 void AddListEntry(ControlId id, std::string_view text) {
   const Control* c = Find(id);
-  if (c != nullptr && c->kind == Kind::List) WebAddEntry(id, text.data(), Length(text));
+  if (c == nullptr || c->kind != Kind::List) return;
+  if (g_entries.list != id) SendEntries();
+  if (g_entries.list == id) g_entries.texts += '\x1f';
+  g_entries.list = id;
+  g_entries.texts += text;
 }
 
 std::string GetListEntryText(ControlId id) {
@@ -350,6 +369,7 @@ std::string GetListEntryText(ControlId id) {
 // ---- the wait --------------------------------------------------------------------
 
 void ProcessOneMessage(int32_t timeoutMs) {
+  SendEntries();
   int32_t args[3] = {0, 0, 0};
   int32_t message = WebNextMessage(args);
   if (message == kNone) {
@@ -401,6 +421,7 @@ void CloseDrawing(ControlId) {}
 // ---- end -------------------------------------------------------------------------------
 
 void ReleaseAll() {
+  g_entries = {0, ""};
   if (g_ready) WebReleaseAll();
   g_controls.clear();
   g_shortcuts.clear();

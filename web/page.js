@@ -36,7 +36,6 @@ var KolorvikPage = (() => {
   let titleText = null;
   let windowId = 0;
   const controls = new Map();  // control number -> { kind, el, ... }
-  const pendingEntries = [];   // [select, option], added in one go
   let box = null;
   let ended = false;
 
@@ -55,22 +54,7 @@ var KolorvikPage = (() => {
 
   // ---- the wait -------------------------------------------------------------
 
-  function flushEntries() {
-    if (pendingEntries.length === 0) return;
-    const bySelect = new Map();
-    for (const [select, option] of pendingEntries) {
-      if (!bySelect.has(select)) bySelect.set(select, []);
-      bySelect.get(select).push(option);
-    }
-    pendingEntries.length = 0;
-    for (const [select, options] of bySelect) {
-      select.append(...options);
-      select.selectedIndex = -1;  // nothing chosen until the user chooses
-    }
-  }
-
   function nextMessage(args, heap) {
-    flushEntries();
     if (queue.length === 0) return 0;
     const [message, a, b, c] = queue.shift();
     heap[args >> 2] = a;
@@ -200,7 +184,6 @@ var KolorvikPage = (() => {
       case Kind.Label: return c.el.textContent;
       case Kind.Edit: return c.el.value;
       case Kind.List:
-        flushEntries();
         return c.el.selectedIndex < 0 ? '' : c.el.options[c.el.selectedIndex].text;
       default: return '';
     }
@@ -219,9 +202,16 @@ var KolorvikPage = (() => {
     if (c.kind === Kind.Edit && c.el.value !== text) c.el.value = text;
   }
 
-  function addEntry(id, text) {
+  // The entries come in one go, separated by US characters, which no entry
+  // holds; appending keeps nothing chosen until the user chooses.
+  function addEntries(id, texts) {
     const c = controls.get(id);
-    if (c && c.kind === Kind.List) pendingEntries.push([c.el, new Option(text)]);
+    if (!c || c.kind !== Kind.List) return;
+    const before = c.el.selectedIndex;
+    const entries = document.createDocumentFragment();
+    for (const text of texts.split('\x1f')) entries.appendChild(new Option(text));
+    c.el.appendChild(entries);
+    c.el.selectedIndex = before;
   }
 
   function fill(id, x, y, w, h, r, g, b) {
@@ -568,7 +558,7 @@ var KolorvikPage = (() => {
   else start();
 
   return {
-    openWindow, placeWindow, create, getText, setText, addEntry, fill, setSliderRange, setSlider,
+    openWindow, placeWindow, create, getText, setText, addEntries, fill, setSliderRange, setSlider,
     focused, focus, nextMessage, wait, showBox, releaseAll, ended: ended_, failed, pointer: () => pointer, pixel,
   };
 })();
