@@ -17,6 +17,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.remote.remote_connection import RemoteConnection
 
 DEADLINE = 10.0  # seconds; every wait polls for its condition until then
 VIEWPORT = (1200, 800)
@@ -133,7 +134,10 @@ class Browser:
         if os.geteuid() == 0:  # Chromium refuses root without it
             options.add_argument("--no-sandbox")
         service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
+        RemoteConnection.set_timeout(30)  # a browser that stops answering fails the step, not the run
         self.driver = webdriver.Chrome(service=service, options=options)
+        self.driver.set_page_load_timeout(20)
+        self.driver.set_script_timeout(20)
         self.cdp("Emulation.setDeviceMetricsOverride",
                  {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 1, "mobile": False})
         self.cdp("Accessibility.enable")

@@ -521,7 +521,11 @@ def main():
             try:
                 step()
             except Exception:  # a step that breaks down counts, the rest still run
-                report("%s: the step ran through" % name, False, traceback.format_exc(limit=3))
+                trace = traceback.format_exc(limit=3)
+                report("%s: the step ran through" % name, False, trace)
+                if "timed out" in trace:  # the browser no longer answers: nothing more to learn
+                    report("the browser answered to the end", False, "gave up after the %s step" % name)
+                    break
     finally:
         browser.quit()
         server.shutdown()

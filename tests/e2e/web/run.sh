@@ -13,4 +13,5 @@ for f in index.html page.js kolorvik.js kolorvik.wasm; do
   fi
 done
 # The system's Python: Selenium comes from Debian's packages.
-/usr/bin/python3 -B "$here/e2e.py" "$build" ${2:+"$2"}
+# A browser that hangs ends the run rather than the CI job.
+timeout 300 /usr/bin/python3 -B "$here/e2e.py" "$build" ${2:+"$2"}
