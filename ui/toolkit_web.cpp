@@ -4,9 +4,12 @@
 //
 // Checklist of this backend:
 // - Native: the edit fields (<input>: typing, selection, copy, paste, undo,
-//   the 32,767-character limit) and the drop-down list (<select>: keyboard
-//   stepping and type-ahead choose an entry at once).
-// - Emulated: the window (a panel with caption bar and close box, centred in
+//   the 32,767-character limit) and the drop-down list (a <select> whose
+//   list opens inside the page, so that the shortcuts reach the window while
+//   it is open; mouse and the open list's keys are the browser's own).
+// - Emulated: the closed list's keys (arrows, pages, Home, End and typing
+//   choose an entry at once, as on a desktop; the page does this), the
+//   window (a panel with caption bar and close box, centred in
 //   the page), the labels and sunken frames, the canvas (a <canvas> of 24-bit
 //   colour, no smoothing) and the sliders: the page draws arrows, trough and
 //   thumb and reports raw pointer actions, held arrows and trough repeating on

@@ -166,7 +166,8 @@ var KolorvikPage = (() => {
         const el = element('select', 'list');
         el.setAttribute('aria-label', name);
         el.addEventListener('input', () => post(Message.Change, id));
-        c = { kind, el };
+        c = { kind, el, id, typed: '', typedAt: 0 };
+        el.addEventListener('keydown', (e) => onListKey(c, e));
         break;
       }
       default: return;
@@ -219,6 +220,69 @@ var KolorvikPage = (() => {
     if (!c || c.kind !== Kind.Canvas) return;
     c.context.fillStyle = `rgb(${r}, ${g}, ${b})`;
     c.context.fillRect(x, y, w, h);  // the canvas clips what lies outside
+  }
+
+  // ---- the list ------------------------------------------------------------------
+
+  // The list opens inside the page (a base-select picker), so that the
+  // shortcuts still reach the window while it is open. Closed, it keeps a
+  // desktop drop-down list's keys: arrows, pages, Home and End step through
+  // the entries and typing chooses by the first letters, each entry applied
+  // at once; Alt+Down opens it.
+  const ListPage = 20;
+  const TypeAheadMs = 1000;
+
+  function choose(c, index) {
+    const s = c.el;
+    if (index < 0 || index >= s.options.length || index === s.selectedIndex) return;
+    s.selectedIndex = index;
+    post(Message.Change, c.id);
+  }
+
+  function typeAhead(c, letter, now) {
+    const s = c.el;
+    const n = s.options.length;
+    const again = now - c.typedAt < TypeAheadMs;
+    c.typedAt = now;
+    const repeated = again && c.typed.length > 0 && [...c.typed].every((ch) => ch === letter);
+    c.typed = again ? c.typed + letter : letter;
+    // The same letter again steps to the next entry it starts; more letters
+    // narrow the search from the entry chosen now.
+    const prefix = repeated || !again ? letter : c.typed;
+    const from = s.selectedIndex < 0 ? 0 : s.selectedIndex + (prefix.length === 1 ? 1 : 0);
+    for (let k = 0; k < n; ++k) {
+      const i = (from + k) % n;
+      if (s.options[i].text.toLowerCase().startsWith(prefix)) return i;
+    }
+    return -1;
+  }
+
+  function onListKey(c, e) {
+    const s = c.el;
+    if (s.matches(':open') || e.ctrlKey || e.metaKey) return;  // the open list's own keys
+    if (e.altKey) {
+      if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+        e.preventDefault();
+        s.showPicker();
+      }
+      return;
+    }
+    const n = s.options.length;
+    const at = s.selectedIndex;
+    let index = -1;
+    switch (e.key) {
+      case 'ArrowDown': case 'ArrowRight': index = at < 0 ? 0 : Math.min(n - 1, at + 1); break;
+      case 'ArrowUp': case 'ArrowLeft': index = at < 0 ? 0 : Math.max(0, at - 1); break;
+      case 'PageDown': index = at < 0 ? 0 : Math.min(n - 1, at + ListPage); break;
+      case 'PageUp': index = at < 0 ? 0 : Math.max(0, at - ListPage); break;
+      case 'Home': index = 0; break;
+      case 'End': index = n - 1; break;
+      default:
+        if (e.key.length !== 1 || e.key === ' ') return;  // Space and Enter open it
+        index = typeAhead(c, e.key.toLowerCase(), e.timeStamp);
+    }
+    e.preventDefault();
+    choose(c, index);
   }
 
   // ---- sliders -------------------------------------------------------------------

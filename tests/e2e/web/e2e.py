@@ -331,6 +331,31 @@ def check_list(p):
            "BabyBlue = RGB(137, 207, 240)")
     expect("list by type-ahead: applied at once", lambda: (p.text("RgbField"), p.swatch()),
            (" RGB(137, 207, 240)", (137, 207, 240)))
+    time.sleep(1.1)
+    p.b.type("bl")
+    expect("list by type-ahead: quick letters choose by the first letters", lambda: p.text("NamedColourList"),
+           "Black = RGB(0, 0, 0)")
+
+    p.click_control("NamedColourList")
+    expect("list by mouse: a click opens it in the page", lambda: p.b.js(
+        "return document.querySelector('select').matches(':open');"), True, 3)
+    p.b.key("F4")
+    expect("list open: F4 still reaches the window and samples", lambda: p.text("RgbField"), "RGB( 255, 255, 255)")
+    p.b.key("F4")
+    expect("list open: ...and F4 again ends it", lambda: p.text("Hex888Field"), "&HFFFFFF")
+    if not p.b.js("return document.querySelector('select').matches(':open');"):
+        p.click_control("NamedColourList")
+    entry = poll(lambda: p.b.js(
+        "const s = document.querySelector('select'); if (!s.matches(':open')) return null;"
+        " const o = s.options[s.selectedIndex + 1]; const r = o.getBoundingClientRect();"
+        " return r.height > 0 ? [o.text, r.left + r.width / 2, r.top + r.height / 2] : null;"),
+        lambda v: isinstance(v, list), 3)
+    if isinstance(entry, list):
+        p.b.click(int(entry[1]), int(entry[2]))
+    expect("list by mouse: the clicked entry is chosen", lambda: p.text("NamedColourList"),
+           "BlackBean = RGB(61, 12, 2)")
+    expect("list by mouse: RGB field and swatch follow", lambda: (p.text("RgbField"), p.swatch()),
+           (" RGB(61, 12, 2)", (61, 12, 2)))
 
 
 def check_info_box(p, shots):
