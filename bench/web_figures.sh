@@ -15,7 +15,7 @@ done
 
 echo "== Size as served"
 total=0
-for f in kolorvik.wasm kolorvik.js page.js kolorvik.css index.html; do
+for f in kolorvik.wasm kolorvik.js kolorvik.css index.html; do
   raw=$(stat -c %s "$build/$f")
   packed=$(gzip -9 -c "$build/$f" | wc -c)
   printf '  %-14s %7d bytes, gzip -9 %7d bytes\n' "$f" "$raw" "$packed"

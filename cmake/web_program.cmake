@@ -22,13 +22,17 @@ target_link_options(kolorvik PRIVATE
   -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=[]
-  -sINCOMING_MODULE_JS_API=[onExit,onAbort,print,printErr]
+  -sINCOMING_MODULE_JS_API=[onExit,onAbort,print,printErr,instantiateWasm]
   -sTEXTDECODER=2
-  -sSUPPORT_ERRNO=0)
+  -sSUPPORT_ERRNO=0
+  # The page's own script goes ahead of the runtime, in the same file: one
+  # script to fetch and run before the program starts.
+  --extern-pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+set_target_properties(kolorvik PROPERTIES LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
 # The optimizer that emscripten runs under node needs Debian's acorn.
 set_target_properties(kolorvik PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 
 # The page itself, copied beside the program (configure_file follows edits).
-foreach(file index.html kolorvik.css page.js)
+foreach(file index.html kolorvik.css)
   configure_file(web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
 endforeach()

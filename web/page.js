@@ -1,4 +1,5 @@
-// The page under the WebAssembly program: it draws the panel and its controls
+// The page under the WebAssembly program, put ahead of the runtime in
+// kolorvik.js as it stands (no optimizer touches it). It draws the panel and its controls
 // for ui/toolkit_web.cpp, queues what the user does for the program's wait,
 // runs the modal box, and keeps the images dropped or pasted onto the page
 // whose pixels sampler/screen_web.cpp reads.
@@ -8,6 +9,14 @@
 var Module = {
   onExit: (code) => KolorvikPage.ended(code),
   onAbort: (what) => KolorvikPage.failed(String(what)),
+  // index.html starts fetching and compiling kolorvik.wasm as soon as it is
+  // read, while the rest of the page loads; here it is only instantiated.
+  instantiateWasm: (imports, receive) => {
+    const compiled = window.kolorvikWasm || WebAssembly.compileStreaming(fetch('kolorvik.wasm'));
+    compiled.then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance), (err) => KolorvikPage.failed(String(err)));
+    return {};
+  },
 };
 
 var KolorvikPage = (() => {
@@ -204,14 +213,14 @@ var KolorvikPage = (() => {
   }
 
   // The entries come in one go, separated by US characters, which no entry
-  // holds; appending keeps nothing chosen until the user chooses.
+  // holds, and go in as markup: the parser makes 1181 options faster than
+  // as many calls. Appending keeps nothing chosen until the user chooses.
   function addEntries(id, texts) {
     const c = controls.get(id);
     if (!c || c.kind !== Kind.List) return;
     const before = c.el.selectedIndex;
-    const entries = document.createDocumentFragment();
-    for (const text of texts.split('\x1f')) entries.appendChild(new Option(text));
-    c.el.appendChild(entries);
+    const markup = texts.replace(/&/g, '&amp;').replace(/</g, '&lt;').replaceAll('\x1f', '</option><option>');
+    c.el.insertAdjacentHTML('beforeend', '<option>' + markup + '</option>');
     c.el.selectedIndex = before;
   }
 
