@@ -484,6 +484,32 @@ def check_sampling(p, image):
                str(p.text("RgbField")))
 
 
+def check_paste(p):
+    """Ctrl+V of an image from the clipboard puts it at the pointer."""
+    import base64
+    at = (600, 100)  # above the panel, clear of the dropped image
+    p.b.cdp("Browser.grantPermissions", {"origin": p.url.rstrip("/"),
+                                         "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    png = png_encode([[(x, y, 7) for x in range(30)] for y in range(20)])
+    copied = p.b.driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        " const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));"
+        " navigator.clipboard.write([new ClipboardItem({'image/png': new Blob([bytes], {type: 'image/png'})})])"
+        ".then(() => done('copied'), e => done(String(e)));", base64.b64encode(png).decode())
+    p.b.move(*at)
+    p.b.chord(driver.Keys.CONTROL, "v")
+    placed = poll(lambda: p.b.js(
+        "return Array.from(document.querySelectorAll('canvas.dropped'), c => { const r = c.getBoundingClientRect();"
+        " return [r.left, r.top, r.width, r.height]; });"), lambda r: isinstance(r, list) and len(r) == 2, 5)
+    report("pasted image: shown at the pointer at its own size",
+           isinstance(placed, list) and placed[-1:] == [[at[0], at[1], 30, 20]], "%s (%s)" % (placed, copied))
+    p.b.move(at[0] + 12, at[1] + 3)
+    p.b.key("F4")
+    expect("pasted image: F4 reads its exact pixels", lambda: p.text("RgbField"), "RGB( 12, 3, 7)")
+    p.b.key("F4")
+    poll(lambda: p.text("Hex888Field"), "&H0C0307")
+
+
 def check_no_reload(p):
     p.b.js("window.kolorvikStillHere = 42;")
     p.select_field("Hex888Field")
@@ -538,6 +564,7 @@ def main():
         ("focus", lambda: check_tab_order(p)), ("typing", lambda: check_typing(p)),
         ("slider", lambda: check_slider(p)), ("list", lambda: check_list(p)),
         ("box", lambda: check_info_box(p, shots)), ("sampling", lambda: check_sampling(p, image)),
+        ("paste", lambda: check_paste(p)),
         ("F5", lambda: check_no_reload(p)), ("close", lambda: check_close(p)),
     ]
     try:
