@@ -168,7 +168,7 @@ var KolorvikPage = (() => {
         context.imageSmoothingEnabled = false;
         context.fillStyle = '#ffffff';  // white until first painted
         context.fillRect(0, 0, surface.width, surface.height);
-        c = { kind, el, context };
+        c = { kind, el, context, solid: 0xFFFFFF };
         break;
       }
       case Kind.List: {
@@ -224,11 +224,18 @@ var KolorvikPage = (() => {
     c.el.selectedIndex = before;
   }
 
+  // A fill of the whole surface in the colour it already has changes no
+  // pixel and so costs no repaint: sampling a still pointer stays idle.
   function fill(id, x, y, w, h, r, g, b) {
     const c = controls.get(id);
     if (!c || c.kind !== Kind.Canvas) return;
+    const canvas = c.context.canvas;
+    const whole = x <= 0 && y <= 0 && x + w >= canvas.width && y + h >= canvas.height;
+    const colour = (r << 16) | (g << 8) | b;
+    if (whole && c.solid === colour) return;
     c.context.fillStyle = `rgb(${r}, ${g}, ${b})`;
     c.context.fillRect(x, y, w, h);  // the canvas clips what lies outside
+    c.solid = whole ? colour : -1;
   }
 
   // ---- the list ------------------------------------------------------------------

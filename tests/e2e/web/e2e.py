@@ -247,6 +247,25 @@ def check_typing(p):
     p.select_field("Hex888Field")
     p.b.type("&H7F7F7F")
     expect("typing: back to grey", lambda: p.text("RgbField"), "RGB( 127, 127, 127)")
+    p.b.type("0")
+    expect("typing: the other fields follow key by key", lambda: p.text("RgbField"), "RGB( 247, 247, 240)")
+    p.b.chord(driver.Keys.CONTROL, "z")
+    expect("typing: Ctrl+Z takes the edit back, and the colour follows",
+           lambda: (p.text("Hex888Field"), p.text("RgbField")), ("&H7F7F7F", "RGB( 127, 127, 127)"))
+
+    p.click_control("RgbField")
+    p.b.key("Tab", modifiers=SHIFT)
+    p.b.key("Tab", modifiers=SHIFT)
+    p.b.key("Tab", modifiers=SHIFT)
+    expect("readout: focusable by Tab", p.focused, "BlueReadout", 2)
+    p.b.cdp("Browser.grantPermissions", {"origin": p.url.rstrip("/"),
+                                         "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    p.b.chord(driver.Keys.CONTROL, "a")
+    p.b.chord(driver.Keys.CONTROL, "c")
+    copied = p.b.driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        " navigator.clipboard.readText().then(done, e => done(String(e)));")
+    report("readout: its text selects and copies", copied == "127 / 15", repr(copied))
 
 
 def check_slider(p):
@@ -292,6 +311,17 @@ def check_slider(p):
     report("slider: ...and stops on release", p.slider("GreenSlider") == held,
            "%s, then %s" % (held, p.slider("GreenSlider")))
 
+    tx, ty = p.thumb("GreenSlider")
+    gx, _, gw, _ = p.rect(NUMBER["GreenSlider"])
+    target = gx + gw - 40
+    p.b.press(target, ty)
+    time.sleep(1.5)
+    p.b.release()
+    tx2, _ = p.thumb("GreenSlider")
+    report("slider: a held trough pages until the thumb reaches the pointer",
+           abs(tx2 - target) <= 12 and p.slider("GreenSlider") < 257,
+           "thumb at %d, pointer at %d, position %s" % (tx2, target, p.slider("GreenSlider")))
+
     p.b.press(*p.arrow("BlueSlider", right=False))
     time.sleep(0.6)
     p.b.key("F1")
@@ -309,6 +339,23 @@ def check_slider(p):
     p.select_field("Hex888Field")
     p.b.type("&H7F7F7F")
     poll(lambda: p.slider("RedSlider"), 127)
+
+
+def check_deactivation(p):
+    """Another tab in front, then back: the field keeps the focus and the keys."""
+    p.select_field("Hex888Field")
+    main = p.b.driver.current_window_handle
+    p.b.driver.switch_to.new_window("tab")
+    p.b.driver.get("about:blank")
+    p.b.driver.close()
+    p.b.driver.switch_to.window(main)
+    p.b.chord(driver.Keys.CONTROL, "a")
+    p.b.type("ff")
+    expect("focus: back from another tab, the keys go to the field focused before",
+           lambda: (p.focused(), p.text("RgbField")), ("Hex888Field", "RGB( 0, 0, 255)"))
+    p.b.chord(driver.Keys.CONTROL, "a")
+    p.b.type("&H7F7F7F")
+    poll(lambda: p.text("RgbField"), "RGB( 127, 127, 127)")
 
 
 def check_list(p):
@@ -562,7 +609,8 @@ def main():
     steps = [
         ("start-up", lambda: check_startup(p, shots)), ("accessibility", lambda: check_accessibility(p)),
         ("focus", lambda: check_tab_order(p)), ("typing", lambda: check_typing(p)),
-        ("slider", lambda: check_slider(p)), ("list", lambda: check_list(p)),
+        ("slider", lambda: check_slider(p)), ("deactivation", lambda: check_deactivation(p)),
+        ("list", lambda: check_list(p)),
         ("box", lambda: check_info_box(p, shots)), ("sampling", lambda: check_sampling(p, image)),
         ("paste", lambda: check_paste(p)),
         ("F5", lambda: check_no_reload(p)), ("close", lambda: check_close(p)),
