@@ -12,7 +12,8 @@ var Module = {
   // index.html starts fetching and compiling kolorvik.wasm as soon as it is
   // read, while the rest of the page loads; here it is only instantiated.
   instantiateWasm: (imports, receive) => {
-    const compiled = window.kolorvikWasm || WebAssembly.compileStreaming(fetch('kolorvik.wasm'));
+    const compiled = window.kolorvikWasm ||
+      fetch('kolorvik.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
     compiled.then((module) => WebAssembly.instantiate(module, imports))
       .then((instance) => receive(instance), (err) => KolorvikPage.failed(String(err)));
     return {};
