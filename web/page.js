@@ -112,11 +112,18 @@ var KolorvikPage = (() => {
     client.style.height = h + 'px';
     document.body.appendChild(panel);
     windowId = id;
-    const view = document.documentElement;
-    heap[sizes >> 2] = view.clientWidth;
-    heap[(sizes >> 2) + 1] = view.clientHeight;
-    heap[(sizes >> 2) + 2] = panel.offsetWidth - w;
-    heap[(sizes >> 2) + 3] = panel.offsetHeight - h;
+    // The frame from the style sheet, not from a layout: laying out the page
+    // now, before any control, would cost the first frame a second layout.
+    // The page does not scroll, so the window's inner size is the screen.
+    const px = (v) => parseFloat(v) || 0;
+    const p = getComputedStyle(panel);
+    const c = getComputedStyle(caption);
+    heap[sizes >> 2] = window.innerWidth;
+    heap[(sizes >> 2) + 1] = window.innerHeight;
+    heap[(sizes >> 2) + 2] = Math.round(px(p.borderLeftWidth) + px(p.borderRightWidth) + px(p.paddingLeft) +
+                                        px(p.paddingRight));
+    heap[(sizes >> 2) + 3] = Math.round(px(p.borderTopWidth) + px(p.borderBottomWidth) + px(p.paddingTop) +
+                                        px(p.paddingBottom) + px(c.height) + px(c.marginTop) + px(c.marginBottom));
     return 1;
   }
 
