@@ -1,9 +1,8 @@
-// The page under the WebAssembly program, put ahead of the runtime in
-// kolorvik.js as it stands (no optimizer touches it). It draws the panel and its controls
+// The page under the WebAssembly program: it draws the panel and its controls
 // for ui/toolkit_web.cpp, queues what the user does for the program's wait,
 // runs the modal box, and keeps the images dropped or pasted onto the page
-// whose pixels sampler/screen_web.cpp reads.
-'use strict';
+// whose pixels sampler/screen_web.cpp reads. The build puts it ahead of the
+// runtime in kolorvik.js as it stands (no optimizer touches it).
 
 // The runtime's settings: the page hears of the program's end and exit code.
 var Module = {
@@ -21,6 +20,8 @@ var Module = {
 };
 
 var KolorvikPage = (() => {
+  'use strict';
+
   // Numbers shared with toolkit_web.cpp.
   const Kind = { Label: 0, Slider: 1, Edit: 2, Canvas: 3, List: 4 };
   const Message = { Change: 1, Slider: 2, Key: 3, Tab: 4, Close: 5 };
