@@ -9,6 +9,7 @@ packages=(
   python3 python3-gi gir1.2-atspi-2.0 at-spi2-core dbus-x11
   clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils appstream lintian
+  emscripten node-acorn binaryen chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Builds Kolorvik and starts it: the native program on Linux, or with
-# --wine the Windows program under Wine.
+# Builds Kolorvik and starts it: the native program on Linux, with --wine
+# the Windows program under Wine, or with --web the page, served on 127.0.0.1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+
+if [ "${1:-}" = "--web" ]; then
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j"$(nproc)"
+  port="${KOLORVIK_PORT:-8000}"
+  echo "Kolorvik: http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+  exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web "$port"
+fi
 
 if [ "${1:-}" = "--wine" ]; then
   cmake --preset windows >/dev/null

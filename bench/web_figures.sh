@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Figures of the WebAssembly page, printed (no timed test): the program's size
+# as served and gzip-compressed; navigation to the first frame with all
+# controls in headless Chromium beside a static page of the same 20 elements
+# and 1181 options, runs interleaved; and keystroke-to-fields latency.
+# usage: bench/web_figures.sh [BUILD_DIR] [RUNS]     (default build/web, 15)
+#        KOLORVIK_CACHE=1 bench/web_figures.sh ...    (pages from the HTTP cache)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(realpath -m "${1:-$root/build/web}")"
+runs="${2:-15}"
+for f in kolorvik.js kolorvik.wasm; do
+  [ -f "$build/$f" ] || { echo "No $build/$f: build the web preset first." >&2; exit 1; }
+done
+
+echo "== Size as served"
+total=0
+for f in kolorvik.wasm kolorvik.js kolorvik.css index.html; do
+  raw=$(stat -c %s "$build/$f")
+  packed=$(gzip -9 -c "$build/$f" | wc -c)
+  printf '  %-14s %7d bytes, gzip -9 %7d bytes\n' "$f" "$raw" "$packed"
+  case "$f" in kolorvik.wasm|kolorvik.js) total=$((total + packed)) ;; esac
+done
+awk -v t="$total" 'BEGIN { printf "  kolorvik.wasm + kolorvik.js compressed: %.1f KB (goal under 200 KB)\n", t / 1024 }' 
+
+KOLORVIK_ROOT="$root" /usr/bin/python3 -B - "$build" "$runs" <<'EOF'
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.environ["KOLORVIK_ROOT"], "tests", "e2e", "web"))
+import driver  # noqa: E402
+
+build, runs = sys.argv[1], int(sys.argv[2])
+site = tempfile.mkdtemp(prefix="kolorvik-bench-")
+for f in os.listdir(build):
+    if f.endswith((".html", ".js", ".wasm", ".css")):
+        shutil.copy(os.path.join(build, f), site)
+server, url = driver.serve(site)
+b = driver.Browser()
+try:
+    b.cdp("Network.enable")
+    # KOLORVIK_CACHE=1: as a returning visitor, both pages from the HTTP cache.
+    cached = os.environ.get("KOLORVIK_CACHE") == "1"
+    b.cdp("Network.setCacheDisabled", {"cacheDisabled": not cached})
+
+    def first_frame(page):
+        b.open("about:blank")
+        b.open(url + page)
+        return driver.poll(lambda: b.js("return window.kolorvikFirstFrame || null;"),
+                           lambda v: isinstance(v, (int, float)), 20)
+
+    # The static page: the panel exactly as the program built it, written
+    # out as markup with the same style sheet, and the same frame mark.
+    first_frame("index.html")
+    panel = b.js("return document.querySelector('.window').outerHTML;")
+    options = b.js("return document.querySelectorAll('.window option').length;")
+    elements = b.js("return document.querySelectorAll('.client > *').length;")
+    with open(os.path.join(site, "static.html"), "w") as f:
+        f.write('<!doctype html>\n<html lang="en"><head><meta charset="utf-8"><title>Kolorvik</title>'
+                '<link rel="icon" href="data:,"><link rel="stylesheet" href="kolorvik.css"></head><body>'
+                + panel + "<script>requestAnimationFrame(() => { window.kolorvikFirstFrame ="
+                " performance.now(); });</script></body></html>\n")
+    print("== Navigation to the first frame with all controls (%d elements, %d options), %d runs each,"
+          " interleaved, %s" % (elements, options, runs, "HTTP cache on" if cached else "no HTTP cache"))
+    program, static = [], []
+    for _ in range(runs):
+        program.append(first_frame("index.html"))
+        static.append(first_frame("static.html"))
+    mp, ms = statistics.median(program), statistics.median(static)
+    print("  Kolorvik page : median %6.1f ms (min %6.1f, max %6.1f)" % (mp, min(program), max(program)))
+    print("  static page   : median %6.1f ms (min %6.1f, max %6.1f)" % (ms, min(static), max(static)))
+    ratios = sorted(p / s for p, s in zip(program, static))
+    print("  ratio         : %.2f of medians, %.2f median of pairs (goal at most 1.15)"
+          % (mp / ms, statistics.median(ratios)))
+
+    # Keystroke to fields: from the key event's own time stamp to the program
+    # writing RgbField, and to the next frame, which shows it.
+    first_frame("index.html")
+    b.js("""
+      window.kolorvikLatency = [];
+      const set = KolorvikPage.setText;
+      let pending = null;
+      window.addEventListener('keydown', (e) => { pending = e.timeStamp; }, true);
+      KolorvikPage.setText = (id, text) => {
+        set(id, text);
+        if (id !== 26 || pending === null) return;
+        const start = pending, written = performance.now();
+        pending = null;
+        requestAnimationFrame(() => {
+          window.kolorvikLatency.push([written - start, performance.now() - start]);
+        });
+      };""")
+    x, y, w, h = b.js("const r = document.querySelector('[data-control=\"25\"]').getBoundingClientRect();"
+                      "return [r.left, r.top, r.width, r.height];")
+    b.click(int(x + w / 2), int(y + h / 2))
+    b.chord(driver.Keys.CONTROL, "a")
+    b.type("&H")
+    keys = 0
+    for digit in "0123456789ABCDEF" * 4:
+        b.cdp("Input.dispatchKeyEvent", {"type": "keyDown", "key": digit, "text": digit, "unmodifiedText": digit})
+        b.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": digit})
+        keys += 1
+        time.sleep(0.03)
+    samples = driver.poll(lambda: b.js("return window.kolorvikLatency;"), lambda v: len(v) >= keys - 2, 5)
+    written = [s[0] for s in samples]
+    shown = [s[1] for s in samples]
+    print("== Keystroke to fields, %d keystrokes into 24bit 888" % len(samples))
+    print("  key event to RgbField written: median %5.2f ms, max %5.2f ms"
+          % (statistics.median(written), max(written)))
+    print("  key event to the frame after  : median %5.2f ms, max %5.2f ms (goal median under 16.7 ms)"
+          % (statistics.median(shown), max(shown)))
+finally:
+    b.quit()
+    server.shutdown()
+    shutil.rmtree(site, ignore_errors=True)
+EOF

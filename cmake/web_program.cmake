@@ -1,0 +1,38 @@
+# The program as a WebAssembly page: the DOM toolkit backend and the page's
+# screen under the program logic, served from build/web as plain static files
+# (index.html, the page's style and script, kolorvik.js and kolorvik.wasm).
+add_executable(kolorvik app/main_web.cpp ui/toolkit_web.cpp sampler/screen_web.cpp)
+target_link_libraries(kolorvik PRIVATE kolorvik_logic)
+kolorvik_warnings(kolorvik)
+set_target_properties(kolorvik PROPERTIES SUFFIX ".js")
+target_compile_options(kolorvik_core PRIVATE -Os -fno-exceptions -fno-rtti)
+target_compile_options(kolorvik_table PRIVATE -Os -fno-exceptions -fno-rtti)
+target_compile_options(kolorvik_logic PRIVATE -Os -fno-exceptions -fno-rtti)
+target_compile_options(kolorvik PRIVATE -Os -fno-exceptions -fno-rtti)
+# ASYNCIFY lets the loop's 100 ms wait and the modal box yield to the browser.
+# Only the wait and the box ever suspend, and neither is reached through a
+# function pointer (the handlers never wait), so indirect calls stay plain.
+target_link_options(kolorvik PRIVATE
+  -Os
+  -sASYNCIFY
+  -sASYNCIFY_IGNORE_INDIRECT=1
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  -sMALLOC=emmalloc
+  -sEXIT_RUNTIME=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=[]
+  -sINCOMING_MODULE_JS_API=[onExit,onAbort,print,printErr,instantiateWasm]
+  -sTEXTDECODER=2
+  -sSUPPORT_ERRNO=0
+  # The page's own script goes ahead of the runtime, in the same file: one
+  # script to fetch and run before the program starts.
+  --extern-pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+set_target_properties(kolorvik PROPERTIES LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+# The optimizer that emscripten runs under node needs Debian's acorn.
+set_target_properties(kolorvik PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
+
+# The page itself, copied beside the program (configure_file follows edits).
+foreach(file index.html kolorvik.css)
+  configure_file(web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+endforeach()
