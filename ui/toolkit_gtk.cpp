@@ -43,6 +43,7 @@ struct Control {
   GtkAdjustment* adjustment;       // slider
   int32_t minimum, maximum, page;  // slider
   cairo_surface_t* surface;        // canvas, 24 bits per pixel
+  bool repaint;                    // canvas: pixels changed since it was last shown
   GtkListStore* entries;           // list, owned by the combo box
   bool detached;                   // list: entries being added while the box does not show them
 };
@@ -182,7 +183,7 @@ Control* Place(ControlId id, Kind kind, GtkWidget* outer, GtkWidget* inner, int3
   gtk_widget_set_size_request(outer, w, h);
   gtk_fixed_put(GTK_FIXED(g.fixed), outer, x, y);
   gtk_widget_show_all(outer);
-  g.controls.push_back({id, kind, outer, inner, nullptr, 0, 0, 0, nullptr, nullptr, false});
+  g.controls.push_back({id, kind, outer, inner, nullptr, 0, 0, 0, nullptr, false, nullptr, false});
   return &g.controls.back();
 }
 
@@ -295,7 +296,11 @@ void OnListChanged(GtkComboBox*, gpointer data) {
 gboolean OnCanvasDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   const Control* c = Find(DataId(data));
   if (c == nullptr || c->surface == nullptr) return FALSE;
+  // Each surface pixel covers whole device pixels, and the edges reach the
+  // border: at a scale of 2 a smoothed edge would leave a light seam inside.
   cairo_set_source_surface(cr, c->surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_paint(cr);
   return TRUE;
 }
@@ -555,15 +560,22 @@ std::string GetControlText(ControlId id) {
 }
 
 void SetControlText(ControlId id, std::string_view text) {
+  // The same text again changes nothing and so redraws nothing.
   const std::string value(text);
   if (id == g.windowId && g.window != nullptr) {
-    gtk_window_set_title(GTK_WINDOW(g.window), value.c_str());
+    if (value != gtk_window_get_title(GTK_WINDOW(g.window))) {
+      gtk_window_set_title(GTK_WINDOW(g.window), value.c_str());
+    }
     return;
   }
-  const Control* c = Find(id);
+  Control* c = Find(id);
   if (c == nullptr) return;
-  if (c->kind == Kind::Label) gtk_label_set_text(GTK_LABEL(c->inner), value.c_str());
-  if (c->kind == Kind::Edit) gtk_entry_set_text(GTK_ENTRY(c->inner), value.c_str());
+  if (c->kind == Kind::Label && value != gtk_label_get_text(GTK_LABEL(c->inner))) {
+    gtk_label_set_text(GTK_LABEL(c->inner), value.c_str());
+  }
+  if (c->kind == Kind::Edit && value != gtk_entry_get_text(GTK_ENTRY(c->inner))) {
+    gtk_entry_set_text(GTK_ENTRY(c->inner), value.c_str());
+  }
 }
 
 int32_t GetSliderPosition(ControlId id) {
@@ -611,7 +623,7 @@ bool OpenDrawing(ControlId canvas) {
 }
 
 void FillRectangle(ControlId canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
-  const Control* c = Find(canvas);
+  Control* c = Find(canvas);
   if (c == nullptr || c->surface == nullptr) return;
   cairo_surface_t* s = c->surface;
   cairo_surface_flush(s);
@@ -628,16 +640,27 @@ void FillRectangle(ControlId canvas, int32_t x, int32_t y, int32_t w, int32_t h,
   const int64_t bottomEnd = static_cast<int64_t>(y) + h;
   const int32_t right = rightEnd > width ? width : static_cast<int32_t>(rightEnd);
   const int32_t bottom = bottomEnd > height ? height : static_cast<int32_t>(bottomEnd);
+  // Only a pixel that changes asks for a repaint: sampling fills the same
+  // colour every turn, and a redraw each time would keep the loop from waiting.
+  bool changed = false;
   for (int32_t row = top; row < bottom; ++row) {
     uint32_t* line = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(row) * stride);
-    for (int32_t col = left; col < right; ++col) line[col] = pixel;
+    for (int32_t col = left; col < right; ++col) {
+      if ((line[col] & 0xFFFFFFu) == pixel) continue;
+      line[col] = pixel;
+      changed = true;
+    }
   }
+  if (!changed) return;
   cairo_surface_mark_dirty(s);
+  c->repaint = true;
 }
 
 void CloseDrawing(ControlId canvas) {
   // Shows in the next frame, without waiting for anything else to redraw.
-  const Control* c = Find(canvas);
-  if (c != nullptr && c->kind == Kind::Canvas) gtk_widget_queue_draw(c->inner);
+  Control* c = Find(canvas);
+  if (c == nullptr || c->kind != Kind::Canvas || !c->repaint) return;
+  c->repaint = false;
+  gtk_widget_queue_draw(c->inner);
 }
 }  // namespace kolorvik::backend
