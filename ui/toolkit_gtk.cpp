@@ -23,6 +23,9 @@
 // - Reports: the entries' and the list's "changed", the scroll bars' actions.
 // - DPI query and failed reads: none here; see sampler/screen_x11.cpp.
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 #include <cmath>
 #include <string>
@@ -68,6 +71,10 @@ struct State {
   std::vector<Control> controls;  // creation order, which is also the Tab order
   std::vector<Shortcut> shortcuts;
   ArrowRepeat arrow;
+#ifdef GDK_WINDOWING_X11
+  XID xid = 0;  // the window's own X window
+  XErrorHandler previousXErrorHandler = nullptr;
+#endif
 };
 
 State g;
@@ -118,6 +125,48 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
   return TRUE;  // the window stays until the program releases it
 }
 
+// From here on every operation on a control finds none and does nothing.
+void ForgetWindow() {
+  for (Control& c : g.controls) {
+    if (c.surface != nullptr) cairo_surface_destroy(c.surface);
+  }
+  g.controls.clear();
+  g.window = nullptr;
+  g.fixed = nullptr;
+}
+
+// Destroyed from outside (by another client): as good as a close request.
+// GDK has already let go of the X window; destroying the widgets over it
+// would only make GTK complain, and the program ends after this turn anyway.
+gboolean OnDestroyedFromOutside(GtkWidget*, GdkEvent*, gpointer) {
+  tk::ReportCloseRequest();
+  ForgetWindow();
+  return TRUE;
+}
+
+#ifdef GDK_WINDOWING_X11
+// Requests about the window that were on their way when another client
+// destroyed it fail; only those are let pass, every other X error goes on
+// to GDK's handler as before.
+int OnXError(Display* display, XErrorEvent* error) {
+  const bool deadWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
+  if (deadWindow && g.xid != 0 && error->resourceid == g.xid) return 0;
+  return g.previousXErrorHandler != nullptr ? g.previousXErrorHandler(display, error) : 0;
+}
+#endif
+
+// GDK reports the destruction above as a warning of its own; it is expected.
+// Every other message is written as GLib writes it.
+GLogWriterOutput OnLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
+  for (gsize i = 0; i < count; ++i) {
+    if (g_strcmp0(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0 &&
+        g_str_has_suffix(static_cast<const gchar*>(fields[i].value), "unexpectedly destroyed")) {
+      return G_LOG_WRITER_HANDLED;
+    }
+  }
+  return g_log_writer_default(level, fields, count, nullptr);
+}
+
 bool Focusable(const Control& c) {
   return (c.kind == Kind::Edit || c.kind == Kind::List) && gtk_widget_is_visible(c.inner) &&
          gtk_widget_is_sensitive(c.inner);
@@ -163,6 +212,20 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer) {
     return TRUE;
   }
   return FALSE;
+}
+
+// The one line a user sees when the program ends at once for want of a
+// display, naming the one it tried.
+void SayNoDisplay() {
+  const char* x11 = g_getenv("DISPLAY");
+  const char* wayland = g_getenv("WAYLAND_DISPLAY");
+  if (x11 != nullptr && *x11 != '\0') {
+    g_printerr("kolorvik: cannot open the display \"%s\"\n", x11);
+  } else if (wayland != nullptr && *wayland != '\0') {
+    g_printerr("kolorvik: cannot open the Wayland display \"%s\" (and DISPLAY is not set)\n", wayland);
+  } else {
+    g_printerr("kolorvik: no display to open: DISPLAY is not set\n");
+  }
 }
 
 gboolean OnTimeOut(gpointer fired) {
@@ -315,12 +378,17 @@ void AttachAllEntries() {
 // ---- window ----------------------------------------------------------------
 
 bool Init() {
+  if (g.ready) return true;
   // X11 first, also in a Wayland session (through XWayland): the sampler reads
   // the pointer and the pixels from the X server, which sees its own windows.
   // GDK_BACKEND still decides where it is set.
-  if (!g.ready) gdk_set_allowed_backends("x11,*");
-  if (!g.ready) g.ready = gtk_init_check(nullptr, nullptr) != FALSE;
-  if (!g.ready) return false;
+  gdk_set_allowed_backends("x11,*");
+  if (!gtk_init_check(nullptr, nullptr)) {
+    SayNoDisplay();
+    return false;
+  }
+  g.ready = true;
+  g_log_set_writer_func(OnLog, nullptr, nullptr);
   // A click into the trough pages, as the slider's action table says; the
   // thumb still jumps with Shift or the middle button.
   g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", FALSE, nullptr);
@@ -345,6 +413,7 @@ bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::st
   gtk_widget_set_size_request(g.fixed, clientWidth, clientHeight);
   gtk_container_add(GTK_CONTAINER(g.window), g.fixed);
   g_signal_connect(g.window, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  g_signal_connect(g.window, "destroy-event", G_CALLBACK(OnDestroyedFromOutside), nullptr);
   g_signal_connect(g.window, "key-press-event", G_CALLBACK(OnKeyPress), nullptr);
 
   // Centred on the full primary monitor, work area ignored. The frame that a
@@ -360,6 +429,12 @@ bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::st
   // Caption, window menu and close box; no minimise, maximise or sizing.
   gtk_widget_realize(g.window);
   GdkWindow* native = gtk_widget_get_window(g.window);
+#ifdef GDK_WINDOWING_X11
+  if (GDK_IS_X11_WINDOW(native)) {
+    g.xid = GDK_WINDOW_XID(native);
+    g.previousXErrorHandler = XSetErrorHandler(OnXError);
+  }
+#endif
   gdk_window_set_functions(native, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
   gdk_window_set_decorations(
       native, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
@@ -446,13 +521,8 @@ void ShowMessageBox(std::string_view title, std::string_view text) {
 void ReleaseAll() {
   AttachAllEntries();  // so that the box frees the store with itself
   if (g.window != nullptr) gtk_widget_destroy(g.window);
-  for (Control& c : g.controls) {
-    if (c.surface != nullptr) cairo_surface_destroy(c.surface);
-  }
-  g.controls.clear();
+  ForgetWindow();
   g.shortcuts.clear();
-  g.window = nullptr;
-  g.fixed = nullptr;
   g.windowId = 0;
   // Let the destruction reach the display before the process ends.
   if (g.ready) gdk_display_flush(gdk_display_get_default());
