@@ -95,7 +95,8 @@ class Program:
                     self.controls[name] = child
 
     def _find_window(self):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+        # --all: a window of this process AND of this name, not either.
+        out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
                               str(self.process.pid), "--name", "^Kolorvik$"],
                              capture_output=True, text=True).stdout.split()
         return int(out[0]) if out else None
