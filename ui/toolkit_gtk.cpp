@@ -96,6 +96,7 @@ struct State {
   bool named = false;             // the accessible names are given
 #ifdef GDK_WINDOWING_X11
   XID xid = 0;  // the window's own X window
+  bool windowGone = false;  // destroyed by another client
   XErrorHandler previousXErrorHandler = nullptr;
 #endif
 };
@@ -164,16 +165,22 @@ void ForgetWindow() {
 gboolean OnDestroyedFromOutside(GtkWidget*, GdkEvent*, gpointer) {
   tk::ReportCloseRequest();
   ForgetWindow();
+#ifdef GDK_WINDOWING_X11
+  g.windowGone = true;
+#endif
   return TRUE;
 }
 
 #ifdef GDK_WINDOWING_X11
 // Requests about the window that were on their way when another client
-// destroyed it fail; only those are let pass, every other X error goes on
-// to GDK's handler as before.
+// destroyed it fail, and so do those about what they would have made (a
+// drawing's pixmap, say); from the first such failure on, the program is
+// ending and its X errors go nowhere. Before it, every X error goes on to
+// GDK's handler as usual.
 int OnXError(Display* display, XErrorEvent* error) {
   const bool deadWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
-  if (deadWindow && g.xid != 0 && error->resourceid == g.xid) return 0;
+  if (deadWindow && g.xid != 0 && error->resourceid == g.xid) g.windowGone = true;
+  if (g.windowGone) return 0;
   return g.previousXErrorHandler != nullptr ? g.previousXErrorHandler(display, error) : 0;
 }
 #endif
@@ -754,13 +761,18 @@ void ShowMessageBox(std::string_view title, std::string_view text) {
       body += text[i];
     }
   }
-  // No slider goes on stepping, and no list stays open under the box.
+  // No slider goes on stepping, and no list stays open under the box. An open
+  // list holds the keyboard, so the window counts as active with it.
   StopArrow();
-  for (Control& c : g.controls) {
-    if (c.kind == Kind::List) gtk_combo_box_popdown(GTK_COMBO_BOX(c.inner));
-  }
   GtkWindow* owner = g.window != nullptr ? GTK_WINDOW(g.window) : nullptr;
-  const bool ownerActive = owner != nullptr && gtk_window_is_active(owner);
+  bool ownerActive = owner != nullptr && gtk_window_is_active(owner);
+  for (Control& c : g.controls) {
+    if (c.kind != Kind::List) continue;
+    gboolean open = FALSE;
+    g_object_get(c.inner, "popup-shown", &open, nullptr);
+    if (open) ownerActive = true;
+    gtk_combo_box_popdown(GTK_COMBO_BOX(c.inner));
+  }
   // Modal: GTK's grab keeps every other window of the program from input, and
   // gtk_dialog_run's own loop means the program's loop does not turn meanwhile.
   GtkWidget* box = gtk_dialog_new_with_buttons(

@@ -32,8 +32,8 @@ X = None  # the checks' own connection to the X server (xdisplay.Display)
 
 def report(name, ok, detail=""):
     results["passed" if ok else "failed"] += 1
-    if len(detail) > 300:  # a long text is told by its ends
-        detail = detail[:150] + " ... " + detail[-150:]
+    if len(detail) > 600:  # a long text is told by its ends
+        detail = detail[:300] + " ... " + detail[-300:]
     print("%s %s%s" % ("PASS" if ok else "FAIL", name, "" if ok else ": " + detail), flush=True)
 
 

@@ -25,6 +25,7 @@ NAMES = {
 CLIPBOARD_OWNER = """
 import sys
 import gi
+gi.require_version("Gdk", "3.0")
 gi.require_version("Gtk", "3.0")
 from gi.repository import Gdk, Gtk
 Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD).set_text(sys.stdin.read(), -1)
@@ -358,9 +359,9 @@ def check_closed_from_outside(binary):
     try:
         subprocess.run(["xdotool", "windowclose", str(p.window)], check=True)
         expect("closed from outside: the program ends with exit code 0", p.exit_code, 0)
-        complaints = [line for line in p.stderr().splitlines()
-                      if "CRITICAL" in line or "WARNING" in line]
-        report("closed from outside: nothing complains", complaints == [], repr(complaints[:3]))
+        said = p.stderr()
+        complaints = [line for line in said.splitlines() if "CRITICAL" in line or "WARNING" in line]
+        report("closed from outside: nothing complains", complaints == [], repr(said))
     finally:
         p.stop()
 
