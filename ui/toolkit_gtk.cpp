@@ -2,9 +2,11 @@
 //
 // What it provides, and how:
 // - Window: a GtkWindow that cannot be resized, with caption, window menu and
-//   close box only; centred by its client size (a window manager's frame is
-//   unknown before mapping). Controls sit at fixed places in a GtkFixed. A
-//   window destroyed by another client counts as a close request.
+//   close box only; centred by its outer size, the frame that a window
+//   manager will add asked of it before mapping (EWMH), none without one.
+//   Controls sit at fixed places in a GtkFixed. A window destroyed by another
+//   client counts as a close request; X errors are trapped for the whole run,
+//   since requests about a window destroyed so fail.
 // - Controls: native GtkLabel (sunken border: a GtkFrame around it),
 //   GtkScrollbar, GtkEntry (at most 32,767 characters), GtkComboBox shown as
 //   a list; the canvas is a drawing area over a cairo image surface that the
@@ -35,6 +37,7 @@
 // - DPI query and failed reads: none here; see sampler/screen_x11.cpp.
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
+#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #endif
 
@@ -94,11 +97,6 @@ struct State {
   std::vector<guint16> heldKeys;  // hardware key codes down now: a press of one of them is a repeat
   bool writing = false;           // the backend itself sets a field's text
   bool named = false;             // the accessible names are given
-#ifdef GDK_WINDOWING_X11
-  XID xid = 0;  // the window's own X window
-  bool windowGone = false;  // destroyed by another client
-  XErrorHandler previousXErrorHandler = nullptr;
-#endif
 };
 
 State g;
@@ -165,25 +163,9 @@ void ForgetWindow() {
 gboolean OnDestroyedFromOutside(GtkWidget*, GdkEvent*, gpointer) {
   tk::ReportCloseRequest();
   ForgetWindow();
-#ifdef GDK_WINDOWING_X11
-  g.windowGone = true;
-#endif
   return TRUE;
 }
 
-#ifdef GDK_WINDOWING_X11
-// Requests about the window that were on their way when another client
-// destroyed it fail, and so do those about what they would have made (a
-// drawing's pixmap, say); from the first such failure on, the program is
-// ending and its X errors go nowhere. Before it, every X error goes on to
-// GDK's handler as usual.
-int OnXError(Display* display, XErrorEvent* error) {
-  const bool deadWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
-  if (deadWindow && g.xid != 0 && error->resourceid == g.xid) g.windowGone = true;
-  if (g.windowGone) return 0;
-  return g.previousXErrorHandler != nullptr ? g.previousXErrorHandler(display, error) : 0;
-}
-#endif
 
 // GDK reports the destruction above as a warning of its own; it is expected.
 // Every other message is written as GLib writes it.
@@ -240,6 +222,52 @@ void SayNoDisplay() {
 gboolean OnTimeOut(gpointer fired) {
   *static_cast<bool*>(fired) = true;
   return G_SOURCE_REMOVE;
+}
+
+// The frame a window manager will put around the window, asked for before it
+// is mapped where the manager answers such a request (an EWMH one), in the
+// window's own units; none without a window manager.
+GtkBorder FrameOf(GdkWindow* native) {
+  GtkBorder frame = {0, 0, 0, 0};
+#ifdef GDK_WINDOWING_X11
+  if (!GDK_IS_X11_WINDOW(native)) return frame;
+  GdkScreen* screen = gdk_window_get_screen(native);
+  if (!gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
+    return frame;
+  }
+  Display* display = GDK_WINDOW_XDISPLAY(native);
+  const Window xid = GDK_WINDOW_XID(native);
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  XEvent request = {};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = xid;
+  request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  request.xclient.format = 32;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &request);
+  XFlush(display);
+  // The answer is a property on the window; a manager sets it at once.
+  for (int32_t tries = 0; tries < 100; ++tries) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool got = XGetWindowProperty(display, xid, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                                        &after, &data) == Success &&
+                     type == XA_CARDINAL && format == 32 && count == 4;
+    if (got) {
+      const long* v = reinterpret_cast<const long*>(data);
+      const gint scale = gdk_window_get_scale_factor(native);
+      frame = {static_cast<gint16>(v[0] / scale), static_cast<gint16>(v[1] / scale),
+               static_cast<gint16>(v[2] / scale), static_cast<gint16>(v[3] / scale)};
+    }
+    if (data != nullptr) XFree(data);
+    if (got) break;
+    g_usleep(1000);
+  }
+#endif
+  return frame;
 }
 
 // ---- controls: labels, sliders, edit fields, canvas, drop-down list
@@ -685,28 +713,31 @@ bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::st
   g_signal_connect(g.window, "destroy-event", G_CALLBACK(OnDestroyedFromOutside), nullptr);
   g_signal_connect(g.window, "move-focus", G_CALLBACK(OnMoveFocus), nullptr);
 
-  // Centred on the full primary monitor, work area ignored. The frame that a
-  // window manager adds is unknown before mapping, so the client size counts.
-  GdkDisplay* display = gtk_widget_get_display(g.window);
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
-  GdkRectangle screen = {0, 0, clientWidth, clientHeight};
-  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &screen);
-  gtk_window_move(window, screen.x + tk::CentredOffset(screen.width, clientWidth),
-                  screen.y + tk::CentredOffset(screen.height, clientHeight));
-
   // Caption, window menu and close box; no minimise, maximise or sizing.
+  GdkDisplay* display = gtk_widget_get_display(g.window);
   gtk_widget_realize(g.window);
   GdkWindow* native = gtk_widget_get_window(g.window);
 #ifdef GDK_WINDOWING_X11
-  if (GDK_IS_X11_WINDOW(native)) {
-    g.xid = GDK_WINDOW_XID(native);
-    g.previousXErrorHandler = XSetErrorHandler(OnXError);
-  }
+  // Another client may destroy the window at any time, and the requests about
+  // it that are then on their way fail; GDK would end the program for that
+  // with an exit code of 1. So X errors are trapped for the whole run.
+  if (GDK_IS_X11_DISPLAY(display)) gdk_x11_display_error_trap_push(display);
 #endif
   gdk_window_set_functions(native, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
   gdk_window_set_decorations(
       native, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+
+  // Centred by its outer size on the full primary monitor, work area ignored.
+  // The position asked for is where the frame's corner goes.
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  GdkRectangle screen = {0, 0, clientWidth, clientHeight};
+  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &screen);
+  const GtkBorder frame = FrameOf(native);
+  const int32_t outerWidth = clientWidth + frame.left + frame.right;
+  const int32_t outerHeight = clientHeight + frame.top + frame.bottom;
+  gtk_window_move(window, screen.x + tk::CentredOffset(screen.width, outerWidth),
+                  screen.y + tk::CentredOffset(screen.height, outerHeight));
   gtk_widget_show(g.fixed);
   // Shown, then activated: present() on a window already shown asks for the
   // focus itself rather than leaving it to a window manager that may be none.

@@ -125,10 +125,16 @@ class Program:
         return None
 
     def geometry(self):
-        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(self.window)],
+        """Screen position and size of the client area (xwininfo's absolute
+        position: xdotool's counts a window manager's frame twice)."""
+        out = subprocess.run(["xwininfo", "-id", str(self.window)],
                              capture_output=True, text=True).stdout
-        g = dict(line.split("=") for line in out.split())
-        return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+        g = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            g[key] = value.strip()
+        return (int(g["Absolute upper-left X"]), int(g["Absolute upper-left Y"]),
+                int(g["Width"]), int(g["Height"]))
 
     def origin(self):
         x, y, _, _ = self.geometry()

@@ -281,6 +281,14 @@ def main():
                        habits.check_trough_clicks,
                        lambda p: habits.check_second_program(p, binary), check_close])
     run(binary, {"GDK_SCALE": "2"}, [habits.check_scaled_swatch, check_scaled])
+    try:
+        manager = habits.WindowManager()
+    except Exception as e:
+        report("a window manager starts", False, str(e))
+        manager = None
+    if manager is not None:
+        run(binary, None, [habits.check_framed_window, habits.check_focus_returns_framed])
+        manager.stop()
     habits.check_closed_from_outside(binary)
     habits.check_no_display(binary)
     print("%d passed, %d failed" % (results["passed"], results["failed"]))

@@ -393,3 +393,85 @@ def check_scaled_swatch(p):
     odd = [c for c in sum(rows, []) + column if c != centre]
     report("GDK_SCALE=2: the swatch is one colour up to its border, no seam", odd == [],
            "%d pixels differ from %s, such as %s" % (len(odd), centre, odd[:2]))
+
+
+# ---- under a window manager ---------------------------------------------------------
+
+
+class WindowManager:
+    """A small window manager from Debian on the private display, for the
+    checks that need a frame around the window; stopped by its process id."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ok = poll(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
+            text=True).stdout, True)
+        if ok is not True:
+            self.stop()
+            raise RuntimeError("the window manager did not start")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def frame_extents(window):
+    """(left, right, top, bottom) of the frame the window manager put around it."""
+    out = subprocess.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"],
+                         capture_output=True, text=True).stdout
+    if "=" not in out:
+        return None
+    return tuple(int(v) for v in out.split("=")[1].split(","))
+
+
+def check_framed_window(p):
+    from driver import SCREEN
+    extents = poll(lambda: frame_extents(p.window), lambda e: e is not None and any(e))
+    if not isinstance(extents, tuple):
+        report("framed: the window manager framed the window", False, repr(extents))
+        return
+    left, right, top, bottom = extents
+    x, y, w, h = p.geometry()  # the client area
+    outer = (x - left, y - top, w + left + right, h + top + bottom)
+    want = ((SCREEN[0] - outer[2]) // 2, (SCREEN[1] - outer[3]) // 2)
+    report("framed: centred by its outer size, the frame included", outer[:2] == want,
+           "frame at %s, size %s, wanted at %s" % (outer[:2], outer[2:], want))
+
+
+def check_focus_returns_framed(p):
+    """With a window manager, as a user does it: click another window, then
+    Kolorvik's caption."""
+    other = driver.X.make_window(900, 700, 200, 100, "Another program")
+
+    def click_caption():
+        top = poll(lambda: frame_extents(p.window), lambda e: e is not None)[2]
+        x, y, w, _ = p.geometry()
+        xdo("mousemove", x + w // 2, y - top // 2, "click", 1)
+
+    try:
+        poll(lambda: frame_extents(other), lambda e: e is not None)
+        click_caption()  # the new window took the focus when it came
+        focus(p, "Hex888Field")
+        type_text("1")
+        report("framed: typing goes into the focused field", p.text("Hex888Field") == "1",
+               repr(p.text("Hex888Field")))
+        xdo("mousemove", 1000, 750, "click", 1)
+        expect("framed: another window takes the focus", p.focused, None)
+        click_caption()
+        expect("framed: the focus comes back with the caption's click", p.focused,
+               "Hex888Field")
+        type_text("2")
+        expect("framed: the next key goes into the field", lambda: p.text("Hex888Field"), "12")
+        keys("F1")
+        if box_open(p):
+            close_box(p)
+        expect("framed: the focus comes back after the F1 box", p.focused, "Hex888Field")
+    finally:
+        driver.X.destroy_window(other)

@@ -1,6 +1,7 @@
 """The X server as the tests see it from outside: root pixels, the root
-background, the window manager's close request, a window of another program
-and the redraws of a window, through libX11 and libXdamage themselves."""
+background, the window manager's close request, a window of another program,
+the redraws of a window and XTest input without a process per event, through
+libX11, libXdamage and libXtst themselves."""
 import ctypes
 import ctypes.util
 
@@ -51,6 +52,15 @@ _damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes
 _damage.XDamageCreate.restype = ctypes.c_ulong
 _damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
 _damage.XDamageDestroy.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+
+_xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+_xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                       ctypes.c_ulong]
+_xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+_x.XStringToKeysym.restype = ctypes.c_ulong
+_x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+_x.XKeysymToKeycode.restype = ctypes.c_ubyte
+_x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 
 _ALL_PLANES = 0xFFFFFFFF
 _Z_PIXMAP = 2
@@ -144,6 +154,17 @@ class Display:
 
     def close(self):
         _x.XCloseDisplay(self.dpy)
+
+    def move_pointer(self, x, y):
+        """The pointer to (x, y), as a mouse moves it; sent at once."""
+        _xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        _x.XFlush(self.dpy)
+
+    def key(self, name, press=True):
+        """A key named by its X keysym ("a", "BackSpace") goes down or up."""
+        code = _x.XKeysymToKeycode(self.dpy, _x.XStringToKeysym(name.encode()))
+        _xtst.XTestFakeKeyEvent(self.dpy, code, 1 if press else 0, 0)
+        _x.XFlush(self.dpy)
 
 
 class Redraws:
