@@ -16,6 +16,7 @@ trap 'exit 130' INT TERM
 private_x_start
 
 /usr/bin/python3 -B - "$kolorvik" "$root/tests/e2e/linux" <<'EOF'
+import random
 import statistics
 import subprocess
 import sys
@@ -29,8 +30,8 @@ from controls import AT, SIZE, SURFACE  # noqa: E402
 X = xdisplay.Display()
 # After "#": six hex digits typed, then taken back one by one; each key gives
 # another colour, and so other texts in both other fields.
-CYCLES = ["9a5c3e", "e3c5a9", "7b1d4f", "f4d1b7"]
-KEYS = [k for digits in CYCLES for k in list(digits) + ["BackSpace"] * len(digits)] + ["6", "d"]
+CYCLES = ["9a5c3e", "e3c5a9", "b71d4f", "f4d1b7"]
+KEYS = [k for digits in CYCLES for k in list(digits) + ["BackSpace"] * len(digits)] + ["d", "6"]
 
 program = subprocess.Popen([kolorvik], stdin=subprocess.DEVNULL)
 try:
@@ -68,7 +69,9 @@ try:
             unchanged += 1
         else:
             delays.append(1000 * (end - start))
-        time.sleep(0.05)
+        # Keys come at a typist's uneven moments, not in step with the
+        # toolkit's frames (which tick at 60 Hz while a field has the focus).
+        time.sleep(0.05 + random.random() / 10)
     print("Keystroke latency, %d keys into the 24-bit field, until the RGB field, the"
           % len(KEYS))
     print("16-bit field and the swatch all show the new colour on the screen:")
