@@ -30,11 +30,10 @@ namespace kolorvik::screen {
 namespace {
 
 struct Screen {
-  bool taken;
   Display* display;
   bool own;  // opened here, so closed here; otherwise the toolkit's
 };
-Screen g_screen = {false, nullptr, false};
+Screen g_screen = {nullptr, false};
 XErrorHandler g_previousHandler = nullptr;
 
 // A request that fails on a connection of our own just yields the failure
@@ -106,7 +105,7 @@ void EnumerateMonitors(MonitorCallback callback) {
 }
 
 DeviceContext AcquireScreen() {
-  g_screen = {true, ToolkitDisplay(), false};
+  g_screen = {ToolkitDisplay(), false};
   if (g_screen.display == nullptr) {
     g_screen.display = XOpenDisplay(nullptr);
     g_screen.own = g_screen.display != nullptr;
@@ -121,7 +120,7 @@ void ReleaseScreen(DeviceContext dc) {
     XSetErrorHandler(g_previousHandler);
     XCloseDisplay(g_screen.display);
   }
-  g_screen = {false, nullptr, false};
+  g_screen = {nullptr, false};
   g_previousHandler = nullptr;
 }
 
