@@ -12,13 +12,14 @@
 //   a list; the canvas is a drawing area over a cairo image surface that the
 //   program writes directly. A text or fill that changes nothing redraws
 //   nothing.
-// - Slider actions: paging by a trough click and dragging the thumb are GTK's
-//   own, turned into positions here by the action table; Shift is taken off
-//   such clicks and other buttons do nothing, so the thumb never jumps. The
-//   arrows are emulated (a press steps at once and repeats on a timer of its
-//   own, since GTK's steppers scroll smoothly), and so is the report at the
-//   release; the repeat stops when the pointer leaves, the grab goes or the
-//   box opens. The wheel does nothing.
+// - Slider actions: dragging the thumb is GTK's own, turned into positions
+//   here by the action table. The arrows and the trough are emulated: a press
+//   steps or pages at once and repeats on a timer of its own (GTK's steppers
+//   scroll smoothly, and its trough repeat goes on under a modal box), the
+//   trough's until the thumb reaches the pointer; the repeat stops when the
+//   pointer leaves, the grab goes or the box opens. The report at the
+//   release is emulated too. Shift is taken off clicks and other buttons do
+//   nothing, so the thumb never jumps to the pointer. The wheel does nothing.
 // - Shortcuts and Tab: taken by an event handler in front of GTK, before any
 //   control sees the key, while the window is active or its list's popup is
 //   open; a key's auto-repeat counts for nothing. The Tab order is emulated
@@ -79,11 +80,12 @@ struct Shortcut {
   int32_t command;
 };
 
-// A held slider arrow: which slider, which way, and its repeat timer.
+// A held slider arrow or trough: which slider, which way, and its repeat timer.
 struct ArrowRepeat {
   ControlId id = 0;
   int32_t delta = 0;
   guint timer = 0;
+  int32_t towards = -1;  // a held trough: where it was pressed; -1 for an arrow
 };
 
 struct State {
@@ -348,10 +350,20 @@ gboolean OnSliderAction(GtkRange*, GtkScrollType scroll, gdouble value, gpointer
 // The arrows. GTK's own steppers scroll smoothly by fractions of a step per
 // frame, so a quick click may not move at all; here a press steps by 1 at once
 // and repeats while held, like a scroll bar arrow anywhere else.
+
+// The thumb has reached the place where the trough is held: paging stops.
+bool ThumbReached(const Control& c, const ArrowRepeat& held) {
+  if (held.towards < 0) return false;
+  gint start = 0;
+  gint end = 0;
+  gtk_range_get_slider_range(GTK_RANGE(c.inner), &start, &end);
+  return held.delta < 0 ? held.towards >= start : held.towards < end;
+}
+
 gboolean OnArrowRepeat(gpointer first) {  // first: the initial delay has passed
   Control* c = Find(g.arrow.id);
-  if (c == nullptr) {
-    g.arrow.timer = 0;
+  if (c == nullptr || ThumbReached(*c, g.arrow)) {
+    g.arrow = ArrowRepeat();
     return G_SOURCE_REMOVE;
   }
   MoveSlider(*c, SliderValue(*c) + g.arrow.delta);
@@ -367,20 +379,38 @@ void StopArrow() {
   g.arrow = ArrowRepeat();
 }
 
+// The arrows and the trough are handled here, the thumb by GTK: a press steps
+// or pages at once and repeats while held, on a timer that stops as soon as
+// the release is not coming (GTK's own trough repeat would go on under a box).
 gboolean OnSliderPressed(GtkWidget* bar, GdkEventButton* event, gpointer data) {
   Control* c = Find(DataId(data));
   if (c == nullptr || event->button != GDK_BUTTON_PRIMARY) return FALSE;
   const int32_t width = gtk_widget_get_allocated_width(bar);
   const int32_t x = static_cast<int32_t>(event->x);
-  int32_t delta = 0;
-  if (x < kArrowWidth) delta = -1;
-  if (x >= width - kArrowWidth) delta = 1;
-  if (delta == 0) return FALSE;  // thumb and trough: GTK's own handling
+  gint thumbStart = 0;
+  gint thumbEnd = 0;
+  gtk_range_get_slider_range(GTK_RANGE(bar), &thumbStart, &thumbEnd);
+  ArrowRepeat held;
+  held.id = c->id;
+  if (x < kArrowWidth) {
+    held.delta = -1;
+  } else if (x >= width - kArrowWidth) {
+    held.delta = 1;
+  } else if (x < thumbStart) {
+    held.delta = -c->page;
+    held.towards = x;
+  } else if (x >= thumbEnd) {
+    held.delta = c->page;
+    held.towards = x;
+  } else {
+    return FALSE;  // the thumb: GTK drags it
+  }
   // A double click is two presses, each a step; GTK's extra event is dropped.
   if (event->type != GDK_BUTTON_PRESS) return TRUE;
   StopArrow();
-  MoveSlider(*c, SliderValue(*c) + delta);
-  g.arrow = {c->id, delta, g_timeout_add(kArrowDelayMs, OnArrowRepeat, GINT_TO_POINTER(1))};
+  MoveSlider(*c, SliderValue(*c) + held.delta);
+  held.timer = g_timeout_add(kArrowDelayMs, OnArrowRepeat, GINT_TO_POINTER(1));
+  g.arrow = held;
   return TRUE;
 }
 

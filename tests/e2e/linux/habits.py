@@ -292,26 +292,32 @@ def check_held_arrow(p):
         xdo("mousemove", 5, 5)
         return True
 
-    cases = [("a box opens", box_opens), ("the pointer leaves the window", pointer_leaves)]
-    for name, interrupt in cases:
+    def trough(p):  # right of the thumb: a held press there pages on and on
+        ox, oy = p.origin()
+        return ox + thumb_centre(p, "GreenSlider") + 40, oy + AT["GreenSlider"][1] + 10
+
+    cases = [("arrow", "a box opens", green_arrow, box_opens),
+             ("arrow", "the pointer leaves the window", green_arrow, pointer_leaves),
+             ("trough", "a box opens", trough, box_opens)]
+    for part, name, where, interrupt in cases:
         mid_grey(p)
-        arrow = green_arrow(p)
-        xdo("mousemove", arrow[0], arrow[1], "mousedown", 1)
+        x, y = where(p)
+        xdo("mousemove", x, y, "mousedown", 1)
         time.sleep(0.6)  # the arrow repeats by now
         interrupted = interrupt()
         held = steady(readout)
-        report("held arrow: it stops when %s" % name, interrupted and "then" not in held,
+        report("held %s: it stops when %s" % (part, name), interrupted and "then" not in held,
                "the value went on: %s" % held)
         xdo("mouseup", 1)
-        if name == "a box opens":
-            report("held arrow: still stopped once the button is let go",
+        if interrupt is box_opens:
+            report("held %s: still stopped once the button is let go" % part,
                    steady(readout, 0.5) == held, "it went on")
             close_box(p)
-        report("held arrow: still stopped afterwards", steady(readout, 0.5) == held,
+        report("held %s: still stopped afterwards" % part, steady(readout, 0.5) == held,
                "it went on")
         enter(p, "Hex888Field")
         type_text("#102030")
-        expect("held arrow, %s: typing afterwards is kept" % name,
+        expect("held %s, %s: typing afterwards is kept" % (part, name),
                lambda: (steady(lambda: p.text("Hex888Field"), 0.5), p.text("RgbField")),
                ("#102030", "RGB( 16, 32, 48)"))
 
