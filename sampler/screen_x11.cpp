@@ -3,49 +3,66 @@
 // What it provides, and how:
 // - DPI query: none; there is no per-monitor DPI library on Linux, so the
 //   query is always missing and the monitor factor is 1.0.
-// - Monitors: RandR 1.5's monitor list over a short-lived connection, in the
-//   server's order; without it the whole screen is the one monitor.
-// - The screen: taken right before the first wait, its connection (of the
-//   sampler's own, so that sampling never depends on the toolkit) opened at
-//   the first sample. Under XWayland it reads what the X server can see.
+// - Monitors: RandR 1.5's monitor list, in the server's order; without it
+//   the whole screen is the one monitor.
+// - The screen: taken once, right before the first wait. It is the toolkit's
+//   own X connection, so no second one is opened; only where the toolkit is
+//   not on X11 (a Wayland session with XWayland) a connection of its own,
+//   opened then and closed at the release. Under XWayland it reads what the X
+//   server can see.
 // - Pointer: XQueryPointer on the root window; no position when the pointer
-//   is on another screen of the display.
+//   is on another screen of the display, or without a connection.
 // - Pixels: XGetImage of one pixel of the root window, widened to 8 bits per
 //   channel. A failed read gives the failure value 0xFFFFFFFF (so white): a
 //   point outside the root window, no connection, or a request that fails
-//   (its X error is trapped).
+//   (its X error is trapped and goes no further).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
+#include <gdk/gdk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 #include "sampler/screen.h"
 
 namespace kolorvik::screen {
 namespace {
 
-// The screen is taken before the first frame of the window is drawn, the
-// connection only at the first sample: opening it costs up to a few ms.
 struct Screen {
-  bool taken;
   Display* display;
+  bool own;  // opened here, so closed here; otherwise the toolkit's
 };
-Screen g_screen = {false, nullptr};
+Screen g_screen = {nullptr, false};
 XErrorHandler g_previousHandler = nullptr;
 
-// A request that fails on our own connection just yields the failure value;
-// errors on any other connection (the toolkit's) go on to its handler.
+// A request that fails on a connection of our own just yields the failure
+// value; errors on any other connection go on to its handler.
 int OnXError(Display* display, XErrorEvent* error) {
-  if (display == g_screen.display) return 0;
+  if (g_screen.own && display == g_screen.display) return 0;
   return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
 }
 
-Display* Connection() {
-  if (!g_screen.taken) return nullptr;
-  if (g_screen.display == nullptr) {
-    g_screen.display = XOpenDisplay(nullptr);
-    if (g_screen.display != nullptr) g_previousHandler = XSetErrorHandler(OnXError);
-  }
-  return g_screen.display;
+// The toolkit's X connection, or null when it is not on X11.
+Display* ToolkitDisplay() {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* display = gdk_display_get_default();
+  if (display != nullptr && GDK_IS_X11_DISPLAY(display)) return GDK_DISPLAY_XDISPLAY(display);
+#endif
+  return nullptr;
+}
+
+// Around each request on the toolkit's connection: its errors are ours.
+void TrapErrors() {
+#ifdef GDK_WINDOWING_X11
+  if (!g_screen.own) gdk_x11_display_error_trap_push(gdk_display_get_default());
+#endif
+}
+
+void UntrapErrors() {
+#ifdef GDK_WINDOWING_X11
+  if (!g_screen.own) gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+#endif
 }
 
 // One channel of a TrueColor pixel, widened to 8 bits (depth 16 keeps 5 or 6).
@@ -69,8 +86,9 @@ DpiQueryFn FindDpiQuery(LibraryHandle, const char*) { return nullptr; }
 void UnloadLibrary(LibraryHandle) {}
 
 void EnumerateMonitors(MonitorCallback callback) {
-  // A short-lived connection: this runs once, before the window exists.
-  Display* display = XOpenDisplay(nullptr);
+  // Runs once, before the window exists but after the toolkit is ready.
+  Display* toolkit = ToolkitDisplay();
+  Display* display = toolkit != nullptr ? toolkit : XOpenDisplay(nullptr);
   if (display == nullptr) return;
   int32_t count = 0;
   XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
@@ -83,26 +101,31 @@ void EnumerateMonitors(MonitorCallback callback) {
     }
   }
   if (monitors != nullptr) XRRFreeMonitors(monitors);
-  XCloseDisplay(display);
+  if (display != toolkit) XCloseDisplay(display);
 }
 
 DeviceContext AcquireScreen() {
-  g_screen.taken = true;
+  g_screen = {ToolkitDisplay(), false};
+  if (g_screen.display == nullptr) {
+    g_screen.display = XOpenDisplay(nullptr);
+    g_screen.own = g_screen.display != nullptr;
+    if (g_screen.own) g_previousHandler = XSetErrorHandler(OnXError);
+  }
   return &g_screen;
 }
 
 void ReleaseScreen(DeviceContext dc) {
   if (dc != &g_screen) return;
-  if (g_screen.display != nullptr) {
+  if (g_screen.own) {
     XSetErrorHandler(g_previousHandler);
     XCloseDisplay(g_screen.display);
   }
-  g_screen = {false, nullptr};
+  g_screen = {nullptr, false};
   g_previousHandler = nullptr;
 }
 
 bool ReadPointer(int32_t* x, int32_t* y) {
-  Display* display = Connection();
+  Display* display = g_screen.display;
   if (display == nullptr) return false;
   Window root = 0;
   Window child = 0;
@@ -112,24 +135,27 @@ bool ReadPointer(int32_t* x, int32_t* y) {
   int windowY = 0;
   unsigned int buttons = 0;
   // False when the pointer is on another screen of the display.
-  if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY,
-                     &buttons)) {
-    return false;
-  }
+  TrapErrors();
+  const Bool same = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX,
+                                  &windowY, &buttons);
+  UntrapErrors();
+  if (!same) return false;
   *x = rootX;
   *y = rootY;
   return true;
 }
 
 uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
-  Display* display = dc == &g_screen ? Connection() : nullptr;
+  Display* display = dc == &g_screen ? g_screen.display : nullptr;
   if (display == nullptr) return kInvalidColour;
   const int32_t screen = DefaultScreen(display);
   // Outside the root window the server would answer with an error.
   if (x < 0 || y < 0 || x >= DisplayWidth(display, screen) || y >= DisplayHeight(display, screen)) {
     return kInvalidColour;
   }
+  TrapErrors();
   XImage* image = XGetImage(display, RootWindow(display, screen), x, y, 1, 1, AllPlanes, ZPixmap);
+  UntrapErrors();
   if (image == nullptr) return kInvalidColour;
   const unsigned long pixel = XGetPixel(image, 0, 0);
   const Visual* visual = DefaultVisual(display, screen);

@@ -18,12 +18,22 @@ warnings.simplefilter("ignore", DeprecationWarning)
 DEADLINE = 10.0  # seconds; every wait polls for its condition until then
 SCREEN = (1280, 1024)
 
+# The desktop behind the window: one colour, two blocks of others.
+BACKGROUND = (51, 102, 204)
+BLOCK_B = (400, 800, 100, 100, (204, 51, 102))  # under 2 x (220, 420)
+BLOCK_C = (1000, 100, 100, 100, (30, 200, 60))
+ON_BACKGROUND = (220, 420)  # left of the window, and x2 lands in block B
+ON_C = (1050, 150)
+RIGHT_HALF = (700, 100)  # above the window; x2 is off the screen
+
 results = {"passed": 0, "failed": 0}
 X = None  # the checks' own connection to the X server (xdisplay.Display)
 
 
 def report(name, ok, detail=""):
     results["passed" if ok else "failed"] += 1
+    if len(detail) > 600:  # a long text is told by its ends
+        detail = detail[:300] + " ... " + detail[-300:]
     print("%s %s%s" % ("PASS" if ok else "FAIL", name, "" if ok else ": " + detail), flush=True)
 
 
@@ -63,10 +73,12 @@ def type_text(text):
 class Program:
     """One run of the program: its process, window and accessible controls."""
 
-    def __init__(self, binary, extra_env=None):
+    def __init__(self, binary, extra_env=None, keep_stderr=False):
         env = dict(os.environ)
         env.update(extra_env or {})
-        self.process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL)
+        self.process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE if keep_stderr else None,
+                                        text=True)
         self.window = poll(self._find_window, lambda w: isinstance(w, int))
         self.frame = poll(self._find_frame, lambda f: f is not None and not isinstance(f, str))
         if not isinstance(self.window, int) or self.frame is None or isinstance(self.frame, str):
@@ -83,7 +95,8 @@ class Program:
                     self.controls[name] = child
 
     def _find_window(self):
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+        # --all: a window of this process AND of this name, not either.
+        out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
                               str(self.process.pid), "--name", "^Kolorvik$"],
                              capture_output=True, text=True).stdout.split()
         return int(out[0]) if out else None
@@ -112,10 +125,16 @@ class Program:
         return None
 
     def geometry(self):
-        out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(self.window)],
+        """Screen position and size of the client area (xwininfo's absolute
+        position: xdotool's counts a window manager's frame twice)."""
+        out = subprocess.run(["xwininfo", "-id", str(self.window)],
                              capture_output=True, text=True).stdout
-        g = dict(line.split("=") for line in out.split())
-        return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+        g = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            g[key] = value.strip()
+        return (int(g["Absolute upper-left X"]), int(g["Absolute upper-left Y"]),
+                int(g["Width"]), int(g["Height"]))
 
     def origin(self):
         x, y, _, _ = self.geometry()
@@ -125,7 +144,12 @@ class Program:
         c = self.controls[name]
         c.clear_cache()
         if name == "NamedColourList":
-            return c.get_name()
+            # The chosen entry is the selected row of the list's table: the
+            # list's own name is what it is called, not what it holds.
+            table = c.get_child_at_index(0)
+            table.clear_cache()
+            chosen = table.get_selection_iface().get_selected_child(0)
+            return chosen.get_name() if chosen is not None else ""
         return c.get_text_iface().get_text(0, -1)
 
     def texts(self, names):
@@ -168,6 +192,16 @@ class Program:
         except subprocess.TimeoutExpired:
             return "still running"
 
+    def stderr(self):
+        """What the program wrote to standard error; it is ended first."""
+        self.stop()
+        return self.process.stderr.read() if self.process.stderr is not None else ""
+
+    def entries(self):
+        """The texts of the list's entries, in order."""
+        table = self.controls["NamedColourList"].get_child_at_index(0)
+        return [table.get_child_at_index(i).get_name() for i in range(table.get_child_count())]
+
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -201,3 +235,19 @@ def thumb_centre(p, slider):
                 best = (start, i)
             start = None
     return sx + (best[0] + best[1]) // 2
+
+
+def focus(p, name):
+    """Tab round to a control, as a user would; the list comes after RgbField.
+    Gives up early where Tab does not move (the Tab check reports that)."""
+    target = "RgbField" if name == "NamedColourList" else name
+    for _ in range(len(TAB_ORDER) + 1):
+        before = p.focused()
+        if before == target:
+            break
+        keys("Tab")
+        if poll(p.focused, lambda f, b=before: f != b, deadline=3) == before:
+            return
+    if name == "NamedColourList":
+        keys("Tab")
+        poll(p.focused, None, deadline=3)

@@ -5,22 +5,15 @@ back through its accessibility tree (AT-SPI) and the screen's pixels.
 usage: e2e.py PATH/TO/kolorvik     (DISPLAY and a session bus already set up)
 Prints one line per check and closes with "N passed, N failed"."""
 import os
-import subprocess
 import sys
 
 import driver
+import habits
 import xdisplay
 from controls import AT, CLIENT, SLIDERS, SURFACE, TAB_ORDER
-from driver import (DEADLINE, SCREEN, Atspi, Program, expect, keys, label_text,
-                    poll, report, results, thumb_centre, type_text, xdo)
-
-# The desktop behind the window: one colour, two blocks of others.
-BACKGROUND = (51, 102, 204)
-BLOCK_B = (400, 800, 100, 100, (204, 51, 102))  # under 2 x (220, 420)
-BLOCK_C = (1000, 100, 100, 100, (30, 200, 60))
-ON_BACKGROUND = (220, 420)  # left of the window, and x2 lands in block B
-ON_C = (1050, 150)
-RIGHT_HALF = (700, 100)  # above the window; x2 is off the screen
+from driver import (BACKGROUND, BLOCK_B, BLOCK_C, ON_BACKGROUND, ON_C, RIGHT_HALF,
+                    SCREEN, Atspi, Program, expect, focus, keys, label_text, poll, report,
+                    results, thumb_centre, type_text, xdo)
 
 INFO_TEXT = "\n".join([
     " " * 18 + "Kolorvik", "",
@@ -76,22 +69,6 @@ def check_tab_order(p):
     keys("Down")
     expect("focus: ...for the list, whose Down key chooses the first entry",
            lambda: p.text("NamedColourList"), "AcidGreen = RGB(176, 191, 26)")
-
-
-def focus(p, name):
-    """Tab round to a control, as a user would; the list comes after RgbField.
-    Gives up early where Tab does not move (the Tab check reports that)."""
-    target = "RgbField" if name == "NamedColourList" else name
-    for _ in range(len(TAB_ORDER) + 1):
-        before = p.focused()
-        if before == target:
-            break
-        keys("Tab")
-        if poll(p.focused, lambda f, b=before: f != b, deadline=3) == before:
-            return
-    if name == "NamedColourList":
-        keys("Tab")
-        poll(p.focused, None, deadline=3)
 
 
 def check_typing(p):
@@ -268,16 +245,6 @@ def check_scaled(p):
     check_close(p, "GDK_SCALE=2: ")
 
 
-def check_no_display(binary):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    try:
-        code = subprocess.run([binary], env=env, timeout=DEADLINE,
-                              capture_output=True).returncode
-    except subprocess.TimeoutExpired:
-        code = "still running"
-    report("no display: the program ends at once with exit code 0", code == 0, repr(code))
-
-
 def run(binary, extra_env, steps):
     """Starts the program and runs the steps on it; a step that breaks down
     counts as one failure, and the others still run."""
@@ -287,8 +254,11 @@ def run(binary, extra_env, steps):
         report("start-up%s: the window appears" % (" with %s" % extra_env if extra_env else ""),
                False, str(e))
         return
+    only = os.environ.get("E2E_ONLY")  # while working on a few: their names, comma-separated
     try:
         for step in steps:
+            if only and step.__name__ not in only.split(",") and step.__name__ != "check_startup":
+                continue
             try:
                 step(p)
             except Exception as e:
@@ -302,9 +272,25 @@ def main():
     driver.X = xdisplay.Display()
     driver.X.paint_root(SCREEN[0], SCREEN[1], BACKGROUND, [BLOCK_B, BLOCK_C])
     run(binary, None, [check_startup, check_tab_order, check_typing, check_slider, check_list,
-                       check_info_box, check_sampling, check_close])
-    run(binary, {"GDK_SCALE": "2"}, [check_scaled])
-    check_no_display(binary)
+                       check_info_box, check_sampling, habits.check_names,
+                       habits.check_focus_returns, habits.check_focus_keys,
+                       habits.check_held_keys, habits.check_still_sampling_redraws_nothing,
+                       habits.check_screen_connection, habits.check_long_paste,
+                       habits.check_undo, habits.check_open_list_shortcuts,
+                       habits.check_list_typing, habits.check_held_arrow,
+                       habits.check_trough_clicks,
+                       lambda p: habits.check_second_program(p, binary), check_close])
+    run(binary, {"GDK_SCALE": "2"}, [habits.check_scaled_swatch, check_scaled])
+    try:
+        manager = habits.WindowManager()
+    except Exception as e:
+        report("a window manager starts", False, str(e))
+        manager = None
+    if manager is not None:
+        run(binary, None, [habits.check_framed_window, habits.check_focus_returns_framed])
+        manager.stop()
+    habits.check_closed_from_outside(binary)
+    habits.check_no_display(binary)
     print("%d passed, %d failed" % (results["passed"], results["failed"]))
     return 0 if results["failed"] == 0 else 1
 

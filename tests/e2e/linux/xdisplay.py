@@ -1,5 +1,7 @@
 """The X server as the tests see it from outside: root pixels, the root
-background and the window manager's close request, through libX11 itself."""
+background, the window manager's close request, a window of another program,
+the redraws of a window and XTest input without a process per event, through
+libX11, libXdamage and libXtst themselves."""
 import ctypes
 import ctypes.util
 
@@ -34,6 +36,32 @@ _x.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _x.XFreeGC.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
 _x.XFreePixmap.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 
+_x.XCreateSimpleWindow.restype = ctypes.c_ulong
+_x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                   ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                   ctypes.c_ulong]
+_x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_x.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
+_x.XPending.argtypes = [ctypes.c_void_p]
+_x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+_x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_damage = ctypes.CDLL(ctypes.util.find_library("Xdamage") or "libXdamage.so.1")
+_damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                          ctypes.POINTER(ctypes.c_int)]
+_damage.XDamageCreate.restype = ctypes.c_ulong
+_damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+_damage.XDamageDestroy.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+
+_xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+_xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                       ctypes.c_ulong]
+_xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+_x.XStringToKeysym.restype = ctypes.c_ulong
+_x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+_x.XKeysymToKeycode.restype = ctypes.c_ubyte
+_x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+
 _ALL_PLANES = 0xFFFFFFFF
 _Z_PIXMAP = 2
 _CLIENT_MESSAGE = 33
@@ -46,8 +74,22 @@ class _ClientMessage(ctypes.Structure):
                 ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
 
 
+class _Rectangle(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort)]
+
+
+class _DamageNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("drawable", ctypes.c_ulong), ("damage", ctypes.c_ulong),
+                ("level", ctypes.c_int), ("more", ctypes.c_int), ("timestamp", ctypes.c_ulong),
+                ("area", _Rectangle), ("geometry", _Rectangle)]
+
+
 class _Event(ctypes.Union):
-    _fields_ = [("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("client", _ClientMessage), ("damage", _DamageNotify),
+                ("pad", ctypes.c_long * 24)]
 
 
 class Display:
@@ -96,3 +138,62 @@ class Display:
         event.client.data[0] = _x.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
         _x.XSendEvent(self.dpy, window, 0, 0, ctypes.byref(event))
         _x.XFlush(self.dpy)
+
+    def make_window(self, x, y, width, height, name):
+        """A plain window of another program, mapped; for taking the focus."""
+        window = _x.XCreateSimpleWindow(self.dpy, self.root, x, y, width, height, 0, 0,
+                                        0xFFFFFF)
+        _x.XStoreName(self.dpy, window, name.encode())
+        _x.XMapWindow(self.dpy, window)
+        _x.XSync(self.dpy, 0)
+        return window
+
+    def destroy_window(self, window):
+        _x.XDestroyWindow(self.dpy, window)
+        _x.XSync(self.dpy, 0)
+
+    def close(self):
+        _x.XCloseDisplay(self.dpy)
+
+    def move_pointer(self, x, y):
+        """The pointer to (x, y), as a mouse moves it; sent at once."""
+        _xtst.XTestFakeMotionEvent(self.dpy, -1, x, y, 0)
+        _x.XFlush(self.dpy)
+
+    def key(self, name, press=True):
+        """A key named by its X keysym ("a", "BackSpace") goes down or up."""
+        code = _x.XKeysymToKeycode(self.dpy, _x.XStringToKeysym(name.encode()))
+        _xtst.XTestFakeKeyEvent(self.dpy, code, 1 if press else 0, 0)
+        _x.XFlush(self.dpy)
+
+
+class Redraws:
+    """Collects the rectangles that are drawn into a window (and its children
+    without windows of their own: all of a GTK window) from now on."""
+
+    def __init__(self, window):
+        self.display = Display()
+        base, error = ctypes.c_int(), ctypes.c_int()
+        if not _damage.XDamageQueryExtension(self.display.dpy, ctypes.byref(base),
+                                             ctypes.byref(error)):
+            raise RuntimeError("no DAMAGE extension")
+        self.event_type = base.value  # XDamageNotify is the first event
+        self.damage = _damage.XDamageCreate(self.display.dpy, window, 0)  # raw rectangles
+        _x.XSync(self.display.dpy, 0)
+        self.taken()
+
+    def taken(self):
+        """The rectangles (x, y, w, h) drawn since the last call."""
+        _x.XSync(self.display.dpy, 0)
+        rectangles = []
+        event = _Event()
+        while _x.XPending(self.display.dpy):
+            _x.XNextEvent(self.display.dpy, ctypes.byref(event))
+            if event.damage.type == self.event_type:
+                a = event.damage.area
+                rectangles.append((a.x, a.y, a.width, a.height))
+        return rectangles
+
+    def close(self):
+        _damage.XDamageDestroy(self.display.dpy, self.damage)
+        self.display.close()
