@@ -6,8 +6,9 @@ add_executable(kolorvik WIN32
   app/main_win32.cpp
   app/kolorvik.rc
   ui/toolkit_win32.cpp
+  ui/accessible_win32.cpp
   sampler/screen_win32.cpp)
-target_link_libraries(kolorvik PRIVATE kolorvik_logic comctl32 gdi32 user32)
+target_link_libraries(kolorvik PRIVATE kolorvik_logic comctl32 gdi32 user32 uuid)
 # windres finds the manifest beside the resource script.
 target_include_directories(kolorvik PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app)
 target_compile_definitions(kolorvik PRIVATE

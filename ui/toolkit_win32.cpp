@@ -29,6 +29,12 @@
 // - Close requests: WM_CLOSE reported and not acted on.
 // - Drawing: a 24-bit DIB section per canvas, written directly and shown at
 //   once on CloseDrawing.
+// - Accessible names: a code field's caption, a slider's channel label, a
+//   readout's label and "value", the list "Named colours"; worked out at the
+//   first WM_GETOBJECT (the controls are subclassed to see it), given to the
+//   system's property service, and where that refuses (Wine 8: stubs) the
+//   control's request is answered with the system's own object under the
+//   name (accessible_win32.cpp). Nothing of it at start-up.
 // - DPI query: none here; the screen backend has it.
 // - A failed read: a missing control's text is "", a missing slider's
 //   position 0, a list with nothing chosen "".
@@ -40,6 +46,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/accessible_win32.h"
 #include "ui/toolkit_backend.h"
 
 namespace kolorvik::backend {
@@ -63,6 +70,7 @@ struct Control {
   HWND hwnd = nullptr;
   Kind kind = Kind::None;
   Surface surface;
+  std::wstring name;  // accessible name, given when a tool first asks
 };
 
 constexpr int32_t kMaxControls = 64;
@@ -92,6 +100,10 @@ HWND g_lastFocus = nullptr;
 // is not enough: a change of the active window may reset its key state while
 // the key is still held.
 HHOOK g_keyHook = nullptr;
+// Accessible names are worked out and handed to the system only when an
+// assistive tool first asks for an object: nothing of it at start-up.
+bool g_named = false;
+bool g_namedByService = false;
 bool g_held[256] = {};
 bool g_repeated[256] = {};
 
@@ -197,6 +209,73 @@ void OnControlCommand(HWND control, int32_t code) {
   tk::ReportNotification(id, change ? tk::Notification::Change : tk::Notification::Other);
 }
 
+RECT PlaceOf(HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, g_window, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Assistive tools hear each control by the label that captions it: a code
+// field by the caption right above it, a slider by its channel's label above,
+// a readout by the label on its line and "value". The list has no label.
+enum class Caption { Above, Band, Row };
+
+std::wstring LabelText(Caption how, const RECT& c) {
+  const Control* best = nullptr;
+  LONG bestTop = 0;
+  for (const Control& label : g_controls) {
+    if (label.kind != Kind::Label) continue;
+    const RECT r = PlaceOf(label.hwnd);
+    const bool fits = (how == Caption::Above && r.left == c.left && r.bottom == c.top) ||
+                      (how == Caption::Band && r.left == c.left && r.bottom <= c.top) ||
+                      (how == Caption::Row && r.top == c.top && r.left < c.left);
+    if (fits && (best == nullptr || r.top > bestTop)) {
+      best = &label;
+      bestTop = r.top;
+    }
+  }
+  return best != nullptr ? WindowText(best->hwnd) : std::wstring();
+}
+
+void NameControls() {
+  if (g_named || g_window == nullptr) return;
+  g_named = true;
+  HWND controls[kMaxControls] = {};
+  std::wstring names[kMaxControls];
+  for (ControlId id = 0; id < kMaxControls; ++id) {
+    Control& c = g_controls[id];
+    if (c.hwnd == nullptr) continue;
+    const RECT r = PlaceOf(c.hwnd);
+    const bool readOnly = (GetWindowLongW(c.hwnd, GWL_STYLE) & ES_READONLY) != 0;
+    if (c.kind == Kind::Edit && !readOnly) c.name = LabelText(Caption::Above, r);
+    if (c.kind == Kind::Edit && readOnly) {
+      c.name = LabelText(Caption::Row, r);
+      if (!c.name.empty()) c.name += L" value";
+    }
+    if (c.kind == Kind::Slider) c.name = LabelText(Caption::Band, r);
+    if (c.kind == Kind::List) c.name = L"Named colours";
+    controls[id] = c.hwnd;
+    names[id] = c.name;
+  }
+  g_namedByService = NameThroughPropertyService(controls, names, kMaxControls);
+}
+
+// The controls' own requests for their accessible object pass through here.
+LRESULT CALLBACK OnControlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR) {
+  if (message == WM_GETOBJECT) {
+    NameControls();
+    const ControlId id = IdOf(hwnd);
+    LRESULT answer = 0;
+    if (!g_namedByService && id >= 0 && static_cast<LONG>(lParam) == OBJID_CLIENT &&
+        !g_controls[id].name.empty() && AnswerWithName(hwnd, wParam, g_controls[id].name, &answer)) {
+      return answer;
+    }
+  }
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
 bool IsOwnWindow(HWND hwnd) {
   return hwnd != nullptr && GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId();
 }
@@ -240,6 +319,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETFOCUS:
       RestoreFocus();
       return 0;
+    case WM_GETOBJECT:
+      NameControls();
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }
@@ -292,6 +374,9 @@ HWND MakeChild(ControlId id, Kind kind, DWORD exStyle, const wchar_t* cls, std::
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(g_font), FALSE);
   g_controls[id].hwnd = hwnd;
   g_controls[id].kind = kind;
+  if (kind == Kind::Edit || kind == Kind::Slider || kind == Kind::List) {
+    SetWindowSubclass(hwnd, OnControlMessage, 0, 0);
+  }
   return hwnd;
 }
 
@@ -696,6 +781,9 @@ void ReleaseAll() {
   for (Control& c : g_controls) c = Control{};
   g_window = nullptr;
   g_lastFocus = nullptr;
+  g_named = false;
+  g_namedByService = false;
+  ReleaseAccessibility();
   g_startingUp = false;
   if (g_keyHook != nullptr) UnhookWindowsHookEx(g_keyHook);
   g_keyHook = nullptr;

@@ -6,6 +6,8 @@
 
 #include "driver.h"
 
+#include <oleacc.h>
+
 namespace e2e {
 namespace {
 
@@ -23,17 +25,29 @@ bool CloseInfoBox() {
   return WaitUntil([] { return IsWindowEnabled(g_program.window) != 0; });
 }
 
+std::string ForegroundName() {
+  char title[64] = {};
+  char cls[64] = {};
+  HWND w = GetForegroundWindow();
+  GetWindowTextA(w, title, sizeof title);
+  GetClassNameA(w, cls, sizeof cls);
+  return w == g_program.window ? std::string("Kolorvik") : std::string(title) + " (" + cls + ")";
+}
+
 std::string FocusName() { return "focus on control " + std::to_string(CtlId(ProgramFocus())); }
 
-// An ordinary window of another program, to take the activation away.
+// An ordinary window of another program, to take the activation away; made
+// once and kept for the rest of the run.
 HWND ShowOtherWindow() {
+  static HWND other = nullptr;
+  if (other != nullptr) return other;
   WNDCLASSA wc{};
   wc.lpfnWndProc = DefWindowProcA;
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   wc.lpszClassName = "KolorvikE2eOther";
   RegisterClassA(&wc);
-  HWND other = CreateWindowExA(0, wc.lpszClassName, "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+  other = CreateWindowExA(0, wc.lpszClassName, "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                GetSystemMetrics(SM_CXSCREEN) - 280, 20, 260, 160, nullptr, nullptr,
                                wc.hInstance, nullptr);
   UpdateWindow(other);
@@ -42,6 +56,7 @@ HWND ShowOtherWindow() {
 
 // Sampling is on when RgbField follows a change of the pixel under the pointer.
 bool FollowsThePointer(COLORREF next, int32_t timeoutMs) {
+  MoveMouse(kPointer);
   ShowPaintWindow(kPaintArea, next, {{kPointer, next}});
   return WaitUntil([&] { return ControlShows(kRgbField, RgbText(next)); }, timeoutMs);
 }
@@ -75,13 +90,19 @@ void CheckFocusComesBack() {
   Click(CentreOf(ScreenRectOf(other)));
   const bool away = WaitUntil([&] { return GetForegroundWindow() == other; });
   Check(away, "a click on another program's window activates it");
+  // The window stays: under Wine the end of the window that had the X focus
+  // takes the activation away from the program again a little later.
   ActivateProgram();
   TypeChar('6');
   Check(WaitUntil([&] { return ProgramFocus() == field && ControlShows(kHex888Field, "56"); }),
         "after another window and a click on the caption, typing goes on in Hex888Field",
         FocusName() + ", Hex888Field \"" + TextOf(field) + "\"");
-  DestroyWindow(other);
-  PumpOwnMessages();
+  // Under Wine the X server's focus events of the two clicks can arrive late
+  // and hand the activation to the desktop once more: let them come, then
+  // activate the program again for the checks that follow.
+  WaitUntil([] { return false; }, 1500);
+  if (GetForegroundWindow() != g_program.window) Note("after the other window: activation lost late, taken back");
+  ActivateProgram();
 }
 
 void CheckHeldShortcut() {
@@ -94,6 +115,8 @@ void CheckHeldShortcut() {
   ActivateProgram();
   MoveMouse(kPointer);
   for (const Held& k : keys) {
+    const std::string foreground = ForegroundName();
+    ActivateProgram();
     ShowPaintWindow(kPaintArea, colours[0], {{kPointer, colours[0]}});
     // Pressed once and held through five auto-repeats: six key-downs, so a
     // toggle per key-down would leave sampling off.
@@ -103,14 +126,20 @@ void CheckHeldShortcut() {
     const bool on = FollowsThePointer(colours[1], 3000);
     Check(on, std::string("held ") + k.name + " with auto-repeats switches sampling on once",
           "RgbField \"" + TextOf(Ctl(kRgbField)) + "\"");
-    // Off again, whichever way it stands, with every control in step.
-    if (on) PressKey(k.key);
-    WaitUntil([&] { return ControlShows(kHex888Field, Hex888Of(colours[1])); }, 3000);
+    if (foreground != "Kolorvik") Note("before " + std::string(k.name) + " the active window was " + foreground);
+    // Off again, with every control in step.
+    if (!on) continue;
+    PressKey(k.key);
+    const bool off = WaitUntil([&] { return ControlShows(kHex888Field, Hex888Of(colours[1])); }, 3000);
+    Check(off, std::string("a press of ") + k.name + " after the held one switches sampling off",
+          "Hex888Field \"" + TextOf(Ctl(kHex888Field)) + "\"");
   }
 
+  ActivateProgram();
   KeyDown(VK_F1);
   const bool shown = WaitUntil([] { return FindInfoBox() != nullptr; });
-  Check(shown, "F1 held down shows the box");
+  Check(shown, "F1 held down shows the box",
+        "active window " + std::to_string(reinterpret_cast<uintptr_t>(ProgramActive())) + ", " + FocusName());
   if (shown) CloseInfoBox();
   KeyDown(VK_F1);  // still held: an auto-repeat, after the box closed
   KeyUp(VK_F1);
@@ -129,6 +158,10 @@ void CheckQuietWhileSampling() {
   // The field focused first: its selection is then made with keys alone,
   // and the pointer stays where it is.
   SelectFieldText(kRgbField);
+  // Under Wine a late echo of the click's pointer position can follow the
+  // move; moved again once it has had its time, the pointer stays.
+  MoveMouse(kPointer);
+  WaitUntil([] { return false; }, 300);
   MoveMouse(kPointer);
   PressKey(VK_F4);
   const bool on = WaitUntil([&] { return ControlShows(kRgbField, RgbText(still)); });
@@ -148,7 +181,11 @@ void CheckQuietWhileSampling() {
   Check(selected && !lost, "while sampling a still pixel, a selection in RgbField stays",
         "selection " + selection() + ", wanted " + whole);
   const bool moved = FollowsThePointer(RGB(160, 30, 120), 3000);
-  Check(moved, "a new pixel under the still pointer is still followed");
+  POINT at{};
+  GetCursorPos(&at);
+  Check(moved, "a new pixel under the still pointer is still followed",
+        "RgbField \"" + TextOf(Ctl(kRgbField)) + "\", Hex888Field \"" + TextOf(Ctl(kHex888Field)) +
+            "\", pointer at " + std::to_string(at.x) + ", " + std::to_string(at.y));
   PressKey(VK_F4);
   WaitUntil([] { return ControlShows(kHex888Field, Hex888Of(RGB(160, 30, 120))); });
 }
@@ -255,6 +292,46 @@ void CheckAltF4FromList() {
   const bool ended = WaitForExit(&code);
   Check(ended && code == 0, "Alt+F4 with the list focused ends the program with exit code 0",
         ended ? "exit code " + std::to_string(code) : std::string("still running"));
+}
+
+// What an assistive tool hears for each control: its accessible name, asked
+// for from outside through the system's accessibility interface.
+void CheckAccessibleNames() {
+  struct Named {
+    int32_t id;
+    const wchar_t* name;
+  };
+  const Named names[] = {{kRgbField, L"RGB( R, G, B)"},  {kHex888Field, L"24bit 888"},
+                         {kHex565Field, L"16bit 565"},   {kRedSlider, L"Red"},
+                         {kGreenSlider, L"Green"},       {kBlueSlider, L"Blue"},
+                         {kRedReadout, L"Red value"},    {kGreenReadout, L"Green value"},
+                         {kBlueReadout, L"Blue value"},  {kNamedColourList, L"Named colours"}};
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  for (const Named& n : names) {
+    IAccessible* object = nullptr;
+    std::string heard = "<no object>";
+    if (SUCCEEDED(AccessibleObjectFromWindow(Ctl(n.id), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                             reinterpret_cast<void**>(&object))) &&
+        object != nullptr) {
+      VARIANT self{};
+      self.vt = VT_I4;
+      self.lVal = CHILDID_SELF;
+      BSTR name = nullptr;
+      heard = "<no name>";
+      if (object->get_accName(self, &name) == S_OK && name != nullptr) {
+        const std::wstring wide(name, SysStringLen(name));
+        heard.clear();
+        for (wchar_t c : wide) heard += c < 128 ? static_cast<char>(c) : '?';
+        SysFreeString(name);
+      }
+      object->Release();
+    }
+    std::string wanted;
+    for (const wchar_t* c = n.name; *c != 0; ++c) wanted += static_cast<char>(*c);
+    Check(heard == wanted, "control " + std::to_string(n.id) + " is named \"" + wanted + "\"",
+          "heard \"" + heard + "\"");
+  }
+  CoUninitialize();
 }
 
 }  // namespace e2e

@@ -126,6 +126,7 @@ void CheckLongPaste();
 void CheckWideText();
 void CheckModifiedKeysInList();
 void CheckAltF4FromList();
+void CheckAccessibleNames();
 enum class CloseWay { CloseBox, SystemMenu, AltF4 };
 void CheckClose(CloseWay way);
 void SaveScreenshot(const std::string& bmpPath);

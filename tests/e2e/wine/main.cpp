@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     CheckQuietWhileSampling();
     CheckLongPaste();
     CheckWideText();
+    CheckAccessibleNames();
     CheckClose(CloseWay::AltF4);
   }
   StopProgram();
