@@ -31,7 +31,7 @@
 //   once on CloseDrawing.
 // - Accessible names: a code field's caption, a slider's channel label, a
 //   readout's label and "value", the list "Named colours"; worked out at the
-//   first WM_GETOBJECT (the controls are subclassed to see it), given to the
+//   first WM_GETOBJECT (the controls' procedures are wrapped to see it), given to the
 //   system's property service, and where that refuses (Wine 8: stubs) the
 //   control's request is answered with the system's own object under the
 //   name (accessible_win32.cpp). Nothing of it at start-up.
@@ -261,9 +261,12 @@ void NameControls() {
   g_namedByService = NameThroughPropertyService(controls, names, kMaxControls);
 }
 
-// The controls' own requests for their accessible object pass through here.
-LRESULT CALLBACK OnControlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                  DWORD_PTR) {
+// The controls' own requests for their accessible object pass through here;
+// every other message goes straight on to the control's own procedure, kept
+// in the window's user data (no lookup that would cost Wine a server request
+// for each of the list's 1181 entries).
+LRESULT CALLBACK OnControlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (message == WM_GETOBJECT) {
     NameControls();
     const ControlId id = IdOf(hwnd);
@@ -273,7 +276,7 @@ LRESULT CALLBACK OnControlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       return answer;
     }
   }
-  return DefSubclassProc(hwnd, message, wParam, lParam);
+  return CallWindowProcW(own, hwnd, message, wParam, lParam);
 }
 
 bool IsOwnWindow(HWND hwnd) {
@@ -375,7 +378,9 @@ HWND MakeChild(ControlId id, Kind kind, DWORD exStyle, const wchar_t* cls, std::
   g_controls[id].hwnd = hwnd;
   g_controls[id].kind = kind;
   if (kind == Kind::Edit || kind == Kind::Slider || kind == Kind::List) {
-    SetWindowSubclass(hwnd, OnControlMessage, 0, 0);
+    const LONG_PTR own = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, own);
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OnControlMessage));
   }
   return hwnd;
 }
