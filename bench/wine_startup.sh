@@ -11,7 +11,9 @@
 # controls (classes, styles, sizes, font, manifest, the 1181 entries) with
 # plain calls and nothing in between: what Wine's standard controls cost
 # (goal: kolorvik at most 1.0 times its ready time).
-# Then the size of kolorvik.exe and the DLLs it imports.
+# Then the keystroke latency (a key sent with SendInput until the other code
+# fields and the swatch on the screen show its result, over 50 keystrokes),
+# and the size of kolorvik.exe and the DLLs it imports.
 # Prints figures; it is not a test.
 #
 #   bench/wine_startup.sh [RUNS]        (default 20; builds the windows preset)
@@ -39,6 +41,10 @@ echo "(goal: kolorvik at most 1.15x minimal_window in ready time and in peak mem
 awk '$1 == "plain_controls" { p = $3 } $1 == "kolorvik" { k = $3 }
      END { if (p > 0) printf "kolorvik / plain_controls: ready %.2fx (goal: at most 1.00x)\n", k / p }' \
   "$wine_session_work/table"
+
+wine "$build/tests/e2e/wine/kolorvik_e2e.exe" --keystroke-latency "$(winepath -w "$program")" 50 \
+  </dev/null | grep -v '^ok '
+echo "(goal: median under 16.7 ms, one 60 Hz frame; max under 50 ms)"
 
 size=$(stat -c %s "$program")
 echo "kolorvik.exe: $size bytes ($((size / 1024)) KB; goal: under 600 KB)"

@@ -21,7 +21,8 @@
 // - The wait: PeekMessageW, else MsgWaitForMultipleObjectsEx with the
 //   time-out and one more PeekMessageW; one message per call. A program-made
 //   text equal to the shown one and a fill that changes no pixel are left
-//   undone, so that they post no repaint that would end the next wait early.
+//   undone, as is a slider position it holds already, so that they post no
+//   repaint that would end the next wait early.
 // - The modal box: MessageBoxW and its own modal loop, owned by the foreground
 //   window when that is ours; the program's other windows disabled around it.
 // - Texts: the wide-character calls, UTF-8 to and from the program; code
@@ -670,7 +671,10 @@ int32_t GetSliderPosition(ControlId id) {
 void SetSliderPosition(ControlId id, int32_t position) {
   Control* c = Find(id, Kind::Slider);
   if (c == nullptr) return;
-  SetScrollPosition(c->hwnd, ClampToReach(ReadScrollInfo(c->hwnd), position));
+  const SCROLLINFO si = ReadScrollInfo(c->hwnd);
+  const int32_t reach = ClampToReach(si, position);
+  // Where it stands already: no redraw of the bar.
+  if (reach != si.nPos) SetScrollPosition(c->hwnd, reach);
 }
 
 void AddListEntry(ControlId id, std::string_view text) {

@@ -160,4 +160,8 @@ int32_t RunSoak(const std::string& exePath, int32_t turns);
 // `seconds`, and how soon it follows a changing pixel and a moving pointer.
 int32_t RunCpuShare(const std::string& exePath, int32_t seconds);
 
+// ---- keystroke_latency.cpp ----
+// Prints the median and maximum time from a key sent to its result shown.
+int32_t RunKeystrokeLatency(const std::string& exePath, int32_t keystrokes);
+
 }  // namespace e2e

@@ -3,6 +3,7 @@
 // kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]
 // kolorvik_e2e --soak PROGRAM.EXE [TURNS]
 // kolorvik_e2e --cpu-share PROGRAM.EXE [SECONDS]
+// kolorvik_e2e --keystroke-latency PROGRAM.EXE [KEYSTROKES]
 // kolorvik_e2e --compare-startup RUNS YARDSTICK.EXE PROGRAM.EXE...
 // Runs the program four times: the full round of checks ending with the close
 // box, then the system menu's Close, then a user's habits and Alt+F4, then the
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
                          "       kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]\n"
                          "       kolorvik_e2e --soak PROGRAM.EXE [TURNS]\n"
                          "       kolorvik_e2e --cpu-share PROGRAM.EXE [SECONDS]\n"
+                         "       kolorvik_e2e --keystroke-latency PROGRAM.EXE [KEYSTROKES]\n"
                          "       kolorvik_e2e --compare-startup RUNS YARDSTICK.EXE PROGRAM.EXE...\n");
     return 2;
   }
@@ -38,6 +40,9 @@ int main(int argc, char** argv) {
   }
   if (std::string(argv[1]) == "--cpu-share" && argc >= 3) {
     return RunCpuShare(argv[2], argc > 3 ? std::atoi(argv[3]) : 5);
+  }
+  if (std::string(argv[1]) == "--keystroke-latency" && argc >= 3) {
+    return RunKeystrokeLatency(argv[2], argc > 3 ? std::atoi(argv[3]) : 50);
   }
   const std::string program = argv[1];
   const std::string screenshot = argc > 2 ? argv[2] : "";
