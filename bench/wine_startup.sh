@@ -7,7 +7,13 @@
 # waits for input. The empty window runs twice: without a manifest, and with
 # kolorvik.exe's manifest and Common Controls 6 (minimal_window_themed), which
 # shows what the themed controls library costs before any control exists.
-# Then the size of kolorvik.exe and the DLLs it imports.
+# The third yardstick, plain_controls, makes the same window and the same 20
+# controls (classes, styles, sizes, font, manifest, the 1181 entries) with
+# plain calls and nothing in between: what Wine's standard controls cost
+# (goal: kolorvik at most 1.0 times its ready time).
+# Then the keystroke latency (a key sent with SendInput until the other code
+# fields and the swatch on the screen show its result, over 50 keystrokes),
+# and the size of kolorvik.exe and the DLLs it imports.
 # Prints figures; it is not a test.
 #
 #   bench/wine_startup.sh [RUNS]        (default 20; builds the windows preset)
@@ -20,7 +26,7 @@ runs=${1:-20}
 cd "$root"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$(nproc)" \
-  --target kolorvik minimal_window minimal_window_themed kolorvik_e2e >/dev/null
+  --target kolorvik minimal_window minimal_window_themed plain_controls kolorvik_e2e >/dev/null
 build=$root/build/windows
 program=$build/kolorvik.exe
 
@@ -30,8 +36,15 @@ wine_session_start "$build"
 echo "Start-up under $(wine --version), $runs starts of each:"
 wine "$build/tests/e2e/wine/kolorvik_e2e.exe" --compare-startup "$runs" \
   "$(winepath -w "$build/minimal_window.exe")" "$(winepath -w "$build/minimal_window_themed.exe")" \
-  "$(winepath -w "$program")" </dev/null
+  "$(winepath -w "$build/plain_controls.exe")" "$(winepath -w "$program")" </dev/null | tee "$wine_session_work/table"
 echo "(goal: kolorvik at most 1.15x minimal_window in ready time and in peak memory)"
+awk '$1 == "plain_controls" && $2 + 0 > 0 { p = $3 } $1 == "kolorvik" && $2 + 0 > 0 { k = $3 }
+     END { if (p > 0) printf "kolorvik / plain_controls: ready %.2fx (goal: at most 1.00x)\n", k / p }' \
+  "$wine_session_work/table"
+
+wine "$build/tests/e2e/wine/kolorvik_e2e.exe" --keystroke-latency "$(winepath -w "$program")" 50 \
+  </dev/null | grep -v '^ok '
+echo "(goal: median under 16.7 ms, one 60 Hz frame; max under 50 ms)"
 
 size=$(stat -c %s "$program")
 echo "kolorvik.exe: $size bytes ($((size / 1024)) KB; goal: under 600 KB)"

@@ -6,8 +6,9 @@ add_executable(kolorvik WIN32
   app/main_win32.cpp
   app/kolorvik.rc
   ui/toolkit_win32.cpp
+  ui/accessible_win32.cpp
   sampler/screen_win32.cpp)
-target_link_libraries(kolorvik PRIVATE kolorvik_logic comctl32 gdi32 user32)
+target_link_libraries(kolorvik PRIVATE kolorvik_logic comctl32 gdi32 user32 uuid)
 # windres finds the manifest beside the resource script.
 target_include_directories(kolorvik PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app)
 target_compile_definitions(kolorvik PRIVATE
@@ -35,6 +36,18 @@ target_link_options(minimal_window_themed PRIVATE -s)
 set_source_files_properties(bench/minimal_window_themed.rc PROPERTIES
   OBJECT_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/kolorvik.manifest)
 kolorvik_warnings(minimal_window_themed)
+
+# The same 20 controls and 1181 entries made with plain calls, beside them in
+# bench/wine_startup.sh: the limit that Wine's standard controls set.
+add_executable(plain_controls WIN32 bench/plain_controls.cpp bench/plain_controls.rc
+  catalogue/named_colours.cpp)
+target_include_directories(plain_controls PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
+  ${CMAKE_CURRENT_SOURCE_DIR}/app)
+target_link_libraries(plain_controls PRIVATE comctl32 gdi32 user32)
+target_link_options(plain_controls PRIVATE -s)
+set_source_files_properties(bench/plain_controls.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/kolorvik.manifest)
+kolorvik_warnings(plain_controls)
 
 # The end-to-end driver that works kolorvik.exe from outside, as a user would.
 if(KOLORVIK_TESTS)

@@ -8,21 +8,38 @@
 //   the action is reported, also one that leaves the position unchanged.
 // - Shortcuts: a native accelerator table of the plain keys, matched in
 //   ProcessOneMessage before the message reaches any control, and only while
-//   the window is the active one.
+//   the window is the active one. Emulated around it: an auto-repeat (the
+//   system's flag, or a press seen by a thread keyboard hook with no release
+//   since) and the keys with Shift, Ctrl or Alt are taken there too and do
+//   nothing; Alt+F4 is turned into the close request there, since a focused
+//   drop-down list would swallow it.
 // - Tab and Shift+Tab: taken in the same place, before the focused control;
 //   the next control comes from GetNextDlgTabItem, the first and the last
 //   (nothing focused) from a walk over the children.
-// - The wait: PeekMessage, else MsgWaitForMultipleObjectsEx with the time-out
-//   and one more PeekMessage; one message per call.
-// - The modal box: MessageBoxA and its own modal loop, owned by the foreground
+// - Focus: emulated as dialogs keep it; the control focused last is focused
+//   again when the window is activated (after the box, after another window).
+// - The wait: PeekMessageW, else MsgWaitForMultipleObjectsEx with the
+//   time-out and one more PeekMessageW; one message per call. A program-made
+//   text equal to the shown one and a fill that changes no pixel are left
+//   undone, as is a slider position it holds already, so that they post no
+//   repaint that would end the next wait early.
+// - The modal box: MessageBoxW and its own modal loop, owned by the foreground
 //   window when that is ours; the program's other windows disabled around it.
-// - Texts: the ANSI calls (GetWindowTextA, SetWindowTextA, CB_ADDSTRING).
+// - Texts: the wide-character calls, UTF-8 to and from the program; code
+//   fields take at most 32,767 characters (EM_SETLIMITTEXT).
 // - Close requests: WM_CLOSE reported and not acted on.
 // - Drawing: a 24-bit DIB section per canvas, written directly and shown at
 //   once on CloseDrawing.
+// - Accessible names: a code field's caption, a slider's channel label, a
+//   readout's label and "value", the list "Named colours"; worked out at the
+//   first WM_GETOBJECT (the controls' procedures are wrapped to see it), given to the
+//   system's property service, and where that refuses (Wine 8: stubs) the
+//   control's request is answered with the system's own object under the
+//   name (accessible_win32.cpp). Nothing of it at start-up.
 // - DPI query: none here; the screen backend has it.
 // - A failed read: a missing control's text is "", a missing slider's
 //   position 0, a list with nothing chosen "".
+
 #include <windows.h>
 #include <commctrl.h>
 
@@ -30,6 +47,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/accessible_win32.h"
 #include "ui/toolkit_backend.h"
 
 namespace kolorvik::backend {
@@ -40,6 +58,7 @@ enum class Kind { None, Window, Label, Slider, Edit, Canvas, List };
 // A canvas's 24-bit drawing surface, selected into a memory DC of its own.
 struct Surface {
   HDC dc = nullptr;
+  bool changed = false;  // pixels written since the picture was last shown
   HBITMAP bitmap = nullptr;
   HGDIOBJ previous = nullptr;
   uint8_t* bits = nullptr;
@@ -52,11 +71,14 @@ struct Control {
   HWND hwnd = nullptr;
   Kind kind = Kind::None;
   Surface surface;
+  std::wstring name;  // accessible name, given when a tool first asks
 };
 
 constexpr int32_t kMaxControls = 64;
-constexpr char kWindowClass[] = "KolorvikWindow";
-constexpr char kCanvasClass[] = "KolorvikCanvas";
+constexpr wchar_t kWindowClass[] = L"KolorvikWindow";
+constexpr wchar_t kCanvasClass[] = L"KolorvikCanvas";
+// The longest text a code field takes, as on every build of the program.
+constexpr WPARAM kEditLimit = 32767;
 // Rows of the opened list below the closed box; the platform may show fewer.
 constexpr int32_t kDroppedListHeight = 240;
 
@@ -71,6 +93,48 @@ HACCEL g_accelerators = nullptr;
 // their texts, positions and entries in place, at the first wait. Under Wine
 // every needless paint of a control costs milliseconds of start-up.
 bool g_startingUp = false;
+// The control that had the keyboard focus last, given it back whenever the
+// window is activated again (after the information box, another window).
+HWND g_lastFocus = nullptr;
+// Shortcut keys held down, as this thread saw their presses and releases, in
+// its own loop and in the modal box's alike. The system's repeat flag alone
+// is not enough: a change of the active window may reset its key state while
+// the key is still held.
+HHOOK g_keyHook = nullptr;
+// Accessible names are worked out and handed to the system only when an
+// assistive tool first asks for an object: nothing of it at start-up.
+bool g_named = false;
+bool g_namedByService = false;
+bool g_held[256] = {};
+bool g_repeated[256] = {};
+
+// Control texts are UTF-16 to the system and UTF-8 to the program.
+std::wstring Wide(std::string_view text) {
+  if (text.empty()) return {};
+  const int32_t size = static_cast<int32_t>(text.size());
+  const int32_t length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
+  if (length > 0) MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+  return wide;
+}
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int32_t size = static_cast<int32_t>(wide.size());
+  const int32_t length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<size_t>(length > 0 ? length : 0), '\0');
+  if (length > 0) WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+  return text;
+}
+
+std::wstring WindowText(HWND hwnd) {
+  const int32_t length = GetWindowTextLengthW(hwnd);
+  if (length <= 0) return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int32_t copied = GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+  return text;
+}
 
 Control* Find(ControlId id) {
   if (id < 0 || id >= kMaxControls || g_controls[id].hwnd == nullptr) return nullptr;
@@ -138,9 +202,93 @@ void OnControlCommand(HWND control, int32_t code) {
   const ControlId id = IdOf(control);
   if (id < 0) return;
   const Kind kind = g_controls[id].kind;
+  if ((kind == Kind::Edit && code == EN_SETFOCUS) || (kind == Kind::List && code == CBN_SETFOCUS)) {
+    g_lastFocus = control;
+  }
   const bool change = (kind == Kind::Edit && code == EN_CHANGE) ||
                       (kind == Kind::List && code == CBN_SELCHANGE);
   tk::ReportNotification(id, change ? tk::Notification::Change : tk::Notification::Other);
+}
+
+RECT PlaceOf(HWND control) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, g_window, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Assistive tools hear each control by the label that captions it: a code
+// field by the caption right above it, a slider by its channel's label above,
+// a readout by the label on its line and "value". The list has no label.
+enum class Caption { Above, Band, Row };
+
+std::wstring LabelText(Caption how, const RECT& c) {
+  const Control* best = nullptr;
+  LONG bestTop = 0;
+  for (const Control& label : g_controls) {
+    if (label.kind != Kind::Label) continue;
+    const RECT r = PlaceOf(label.hwnd);
+    const bool fits = (how == Caption::Above && r.left == c.left && r.bottom == c.top) ||
+                      (how == Caption::Band && r.left == c.left && r.bottom <= c.top) ||
+                      (how == Caption::Row && r.top == c.top && r.left < c.left);
+    if (fits && (best == nullptr || r.top > bestTop)) {
+      best = &label;
+      bestTop = r.top;
+    }
+  }
+  return best != nullptr ? WindowText(best->hwnd) : std::wstring();
+}
+
+void NameControls() {
+  if (g_named || g_window == nullptr) return;
+  g_named = true;
+  HWND controls[kMaxControls] = {};
+  std::wstring names[kMaxControls];
+  for (ControlId id = 0; id < kMaxControls; ++id) {
+    Control& c = g_controls[id];
+    if (c.hwnd == nullptr) continue;
+    const RECT r = PlaceOf(c.hwnd);
+    const bool readOnly = (GetWindowLongW(c.hwnd, GWL_STYLE) & ES_READONLY) != 0;
+    if (c.kind == Kind::Edit && !readOnly) c.name = LabelText(Caption::Above, r);
+    if (c.kind == Kind::Edit && readOnly) {
+      c.name = LabelText(Caption::Row, r);
+      if (!c.name.empty()) c.name += L" value";
+    }
+    if (c.kind == Kind::Slider) c.name = LabelText(Caption::Band, r);
+    if (c.kind == Kind::List) c.name = L"Named colours";
+    controls[id] = c.hwnd;
+    names[id] = c.name;
+  }
+  g_namedByService = NameThroughPropertyService(controls, names, kMaxControls);
+}
+
+// The controls' own requests for their accessible object pass through here;
+// every other message goes straight on to the control's own procedure, kept
+// in the window's user data (no lookup that would cost Wine a server request
+// for each of the list's 1181 entries).
+LRESULT CALLBACK OnControlMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (message == WM_GETOBJECT) {
+    NameControls();
+    const ControlId id = IdOf(hwnd);
+    LRESULT answer = 0;
+    if (!g_namedByService && id >= 0 && static_cast<LONG>(lParam) == OBJID_CLIENT &&
+        !g_controls[id].name.empty() && AnswerWithName(hwnd, wParam, g_controls[id].name, &answer)) {
+      return answer;
+    }
+  }
+  return CallWindowProcW(own, hwnd, message, wParam, lParam);
+}
+
+bool IsOwnWindow(HWND hwnd) {
+  return hwnd != nullptr && GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId();
+}
+
+// Gives the keyboard focus back to the control that had it last, as dialogs do.
+bool RestoreFocus() {
+  if (g_lastFocus == nullptr || !IsWindow(g_lastFocus) || !IsWindowEnabled(g_lastFocus)) return false;
+  SetFocus(g_lastFocus);
+  return true;
 }
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -160,8 +308,26 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       // until the end sequence frees it.
       tk::ReportCloseRequest();
       return 0;
+    case WM_ACTIVATE:
+      // Keys released while another program was active were never seen here.
+      if (LOWORD(wParam) != WA_INACTIVE && !IsOwnWindow(reinterpret_cast<HWND>(lParam))) {
+        for (bool& held : g_held) held = false;
+      }
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd, focus)) g_lastFocus = focus;
+      } else if (HIWORD(wParam) == 0 && RestoreFocus()) {
+        return 0;  // the system would focus the window itself
+      }
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_SETFOCUS:
+      RestoreFocus();
+      return 0;
+    case WM_GETOBJECT:
+      NameControls();
+      return DefWindowProcW(hwnd, message, wParam, lParam);
     default:
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 }
 
@@ -183,35 +349,40 @@ LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     }
     default:
-      return DefWindowProcA(hwnd, message, wParam, lParam);
+      return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 }
 
-bool RegisterWindowClass(const char* name, WNDPROC proc, HBRUSH background) {
-  WNDCLASSEXA wc{};
+bool RegisterWindowClass(const wchar_t* name, WNDPROC proc, HBRUSH background) {
+  WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = proc;
   wc.hInstance = g_instance;
-  wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   wc.hbrBackground = background;
   wc.lpszClassName = name;  // no icon of its own
-  return RegisterClassExA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-HWND MakeChild(ControlId id, Kind kind, DWORD exStyle, const char* cls, std::string_view text,
+HWND MakeChild(ControlId id, Kind kind, DWORD exStyle, const wchar_t* cls, std::string_view text,
                DWORD style, int32_t x, int32_t y, int32_t w, int32_t h) {
   if (g_window == nullptr || id < 0 || id >= kMaxControls || g_controls[id].hwnd != nullptr) {
     return nullptr;
   }
-  const std::string caption(text);
-  HWND hwnd = CreateWindowExA(exStyle, cls, caption.c_str(), WS_CHILD | WS_VISIBLE | style, x, y,
+  const std::wstring caption = Wide(text);
+  HWND hwnd = CreateWindowExW(exStyle, cls, caption.c_str(), WS_CHILD | WS_VISIBLE | style, x, y,
                               w, h, g_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               g_instance, nullptr);
   if (hwnd == nullptr) return nullptr;
-  if (g_startingUp) SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
-  SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(g_font), FALSE);
+  if (g_startingUp) SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(g_font), FALSE);
   g_controls[id].hwnd = hwnd;
   g_controls[id].kind = kind;
+  if (kind == Kind::Edit || kind == Kind::Slider || kind == Kind::List) {
+    const LONG_PTR own = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, own);
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OnControlMessage));
+  }
   return hwnd;
 }
 
@@ -261,21 +432,21 @@ void SetClosedHeight(HWND list, int32_t height) {
     GetWindowRect(list, &r);
     return static_cast<int32_t>(r.bottom - r.top);
   };
-  LRESULT request = SendMessageA(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  LRESULT request = SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
   if (request == CB_ERR) return;
   for (int32_t attempt = 0; attempt < 4; ++attempt) {
     const int32_t closed = closedHeight();
     if (closed == height) return;
     request += height - closed;
     if (request <= 0) return;
-    SendMessageA(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), request);
+    SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), request);
   }
 }
 
 void FinishStartUp() {
   g_startingUp = false;
   for (const Control& c : g_controls) {
-    if (c.hwnd != nullptr && c.hwnd != g_window) SendMessageA(c.hwnd, WM_SETREDRAW, TRUE, 0);
+    if (c.hwnd != nullptr && c.hwnd != g_window) SendMessageW(c.hwnd, WM_SETREDRAW, TRUE, 0);
   }
   RedrawWindow(g_window, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
@@ -285,7 +456,7 @@ void FinishStartUp() {
 HWND EdgeTabItem(bool last) {
   HWND found = nullptr;
   for (HWND c = GetWindow(g_window, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
-    const LONG style = GetWindowLongA(c, GWL_STYLE);
+    const LONG style = GetWindowLongW(c, GWL_STYLE);
     if ((style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) != (WS_TABSTOP | WS_VISIBLE)) continue;
     found = c;
     if (!last) break;
@@ -305,20 +476,46 @@ void MoveFocus(bool backward) {
   if (next == nullptr) return;
   SetFocus(next);
   // As in dialogs: a field reached by Tab has its whole text selected.
-  if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
-    SendMessageA(next, EM_SETSEL, 0, -1);
+  if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    SendMessageW(next, EM_SETSEL, 0, -1);
   }
 }
 
 bool KeyDown(int32_t vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
+bool IsShortcutKey(WPARAM vk) {
+  return vk == VK_F1 || vk == VK_F4 || vk == VK_F5 || vk == VK_F6 || vk == VK_F7 || vk == VK_F8;
+}
+
+LRESULT CALLBACK OnKeyboard(int code, WPARAM vk, LPARAM flags) {
+  if (code == HC_ACTION && vk < 256) {
+    const bool released = (flags & (1u << 31)) != 0;
+    g_repeated[vk] = !released && g_held[vk];
+    g_held[vk] = !released;
+  }
+  return CallNextHookEx(g_keyHook, code, vk, flags);
+}
+
 // Shortcuts and Tab are the window's, taken before the focused control sees
-// the key, and only while the window is the active one.
+// the key, and only while the window is the active one. The shortcut keys
+// are the window's in every form: only a fresh press of the plain key is a
+// command; its auto-repeats and the key with Shift, Ctrl or Alt do nothing
+// (the list would drop down on Shift+F4), except Alt+F4, which closes.
 bool TakeWindowKey(MSG* msg) {
   if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return false;
   if (g_window == nullptr || GetActiveWindow() != g_window) return false;
   if (msg->hwnd != g_window && !IsChild(g_window, msg->hwnd)) return false;
-  if (g_accelerators != nullptr && TranslateAcceleratorA(g_window, g_accelerators, msg)) {
+  if (IsShortcutKey(msg->wParam)) {
+    const bool repeat = (msg->lParam & (1 << 30)) != 0 || g_repeated[msg->wParam];
+    const bool alt = KeyDown(VK_MENU) || (HIWORD(msg->lParam) & KF_ALTDOWN) != 0;
+    if (repeat) return true;
+    // The focused list would swallow it: the close request is made here.
+    if (alt && msg->wParam == VK_F4) {
+      SendMessageW(g_window, WM_SYSCOMMAND, SC_CLOSE, 0);
+      return true;
+    }
+    if (alt || KeyDown(VK_SHIFT) || KeyDown(VK_CONTROL)) return true;
+    if (g_accelerators != nullptr) TranslateAcceleratorW(g_window, g_accelerators, msg);
     return true;
   }
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && !KeyDown(VK_CONTROL) &&
@@ -362,8 +559,9 @@ bool Init() {
   icc.dwSize = sizeof icc;
   icc.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
   InitCommonControlsEx(&icc);
-  g_instance = GetModuleHandleA(nullptr);
+  g_instance = GetModuleHandleW(nullptr);
   g_font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  g_keyHook = SetWindowsHookExW(WH_KEYBOARD, OnKeyboard, nullptr, GetCurrentThreadId());
   return RegisterWindowClass(kWindowClass, WindowProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)) &&
          RegisterWindowClass(kCanvasClass, CanvasProc, nullptr);
 }
@@ -377,8 +575,8 @@ bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::st
   AdjustWindowRectEx(&outer, style, FALSE, 0);
   const int32_t width = outer.right - outer.left;
   const int32_t height = outer.bottom - outer.top;
-  const std::string caption(title);
-  HWND hwnd = CreateWindowExA(0, kWindowClass, caption.c_str(), style, 0, 0, width, height, nullptr,
+  const std::wstring caption = Wide(title);
+  HWND hwnd = CreateWindowExW(0, kWindowClass, caption.c_str(), style, 0, 0, width, height, nullptr,
                               nullptr, g_instance, nullptr);
   if (hwnd == nullptr) return false;
   // Centred on the primary screen's full size, not its work area.
@@ -403,12 +601,12 @@ void CreateLabel(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::
   // A client edge is 2 pixels on each side, so a frame 2 pixels larger than
   // its slider draws its border just outside it.
   if (style == tk::LabelStyle::SunkenBorder) exStyle = WS_EX_CLIENTEDGE;
-  MakeChild(id, Kind::Label, exStyle, "STATIC", text, ss, x, y, w, h);
+  MakeChild(id, Kind::Label, exStyle, L"STATIC", text, ss, x, y, w, h);
 }
 
 void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum,
                   int32_t maximum, int32_t page) {
-  HWND hwnd = MakeChild(id, Kind::Slider, 0, "SCROLLBAR", "", SBS_HORZ, x, y, w, h);
+  HWND hwnd = MakeChild(id, Kind::Slider, 0, L"SCROLLBAR", "", SBS_HORZ, x, y, w, h);
   if (hwnd == nullptr) return;
   SCROLLINFO si{};
   si.cbSize = sizeof si;
@@ -428,7 +626,9 @@ void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h,
     es |= ES_READONLY;
     exStyle = 0;
   }
-  MakeChild(id, Kind::Edit, exStyle, "EDIT", text, es, x, y, w, h);
+  HWND hwnd = MakeChild(id, Kind::Edit, exStyle, L"EDIT", text, es, x, y, w, h);
+  // What the user may type or paste; the platform's own default is shorter.
+  if (hwnd != nullptr) SendMessageW(hwnd, EM_SETLIMITTEXT, kEditLimit, 0);
 }
 
 void CreateCanvas(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -439,31 +639,28 @@ void CreateCanvas(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void CreateDropDownList(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
-  HWND hwnd = MakeChild(id, Kind::List, 0, "COMBOBOX", "",
+  HWND hwnd = MakeChild(id, Kind::List, 0, L"COMBOBOX", "",
                         CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x, y, w,
                         h + kDroppedListHeight);
   if (hwnd == nullptr) return;
   SetClosedHeight(hwnd, h);
   // The named colours come right after: room for them at once.
-  SendMessageA(hwnd, CB_INITSTORAGE, 2048, 64 * 1024);
+  SendMessageW(hwnd, CB_INITSTORAGE, 2048, 64 * 1024);
 }
 
 std::string GetControlText(ControlId id) {
   Control* c = Find(id);
-  if (c == nullptr) return {};
-  const int32_t length = GetWindowTextLengthA(c->hwnd);
-  if (length <= 0) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int32_t copied = GetWindowTextA(c->hwnd, text.data(), length + 1);
-  text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-  return text;
+  return c != nullptr ? Utf8(WindowText(c->hwnd)) : std::string();
 }
 
 void SetControlText(ControlId id, std::string_view text) {
   Control* c = Find(id);
   if (c == nullptr) return;
-  const std::string value(text);
-  SetWindowTextA(c->hwnd, value.c_str());
+  // The same text again is left alone: rewriting it would repaint the field,
+  // reset the user's selection and, while sampling, end every wait at once.
+  const std::wstring value = Wide(text);
+  if (value == WindowText(c->hwnd)) return;
+  SetWindowTextW(c->hwnd, value.c_str());
 }
 
 int32_t GetSliderPosition(ControlId id) {
@@ -474,28 +671,31 @@ int32_t GetSliderPosition(ControlId id) {
 void SetSliderPosition(ControlId id, int32_t position) {
   Control* c = Find(id, Kind::Slider);
   if (c == nullptr) return;
-  SetScrollPosition(c->hwnd, ClampToReach(ReadScrollInfo(c->hwnd), position));
+  const SCROLLINFO si = ReadScrollInfo(c->hwnd);
+  const int32_t reach = ClampToReach(si, position);
+  // Where it stands already: no redraw of the bar.
+  if (reach != si.nPos) SetScrollPosition(c->hwnd, reach);
 }
 
 void AddListEntry(ControlId id, std::string_view text) {
   Control* c = Find(id, Kind::List);
   if (c == nullptr) return;
-  const std::string entry(text);
-  SendMessageA(c->hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+  const std::wstring entry = Wide(text);
+  SendMessageW(c->hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
 }
 
 std::string GetListEntryText(ControlId id) {
   Control* c = Find(id, Kind::List);
   if (c == nullptr) return {};
-  const LRESULT index = SendMessageA(c->hwnd, CB_GETCURSEL, 0, 0);
+  const LRESULT index = SendMessageW(c->hwnd, CB_GETCURSEL, 0, 0);
   if (index == CB_ERR) return {};
-  const LRESULT length = SendMessageA(c->hwnd, CB_GETLBTEXTLEN, index, 0);
+  const LRESULT length = SendMessageW(c->hwnd, CB_GETLBTEXTLEN, index, 0);
   if (length == CB_ERR || length <= 0) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   const LRESULT copied =
-      SendMessageA(c->hwnd, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+      SendMessageW(c->hwnd, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
   text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
-  return text;
+  return Utf8(text);
 }
 
 void AddShortcut(ControlId window, tk::Key key, int32_t command) {
@@ -507,20 +707,20 @@ void AddShortcut(ControlId window, tk::Key key, int32_t command) {
   g_shortcuts.push_back(accel);
   if (g_accelerators != nullptr) DestroyAcceleratorTable(g_accelerators);
   g_accelerators =
-      CreateAcceleratorTableA(g_shortcuts.data(), static_cast<int32_t>(g_shortcuts.size()));
+      CreateAcceleratorTableW(g_shortcuts.data(), static_cast<int32_t>(g_shortcuts.size()));
 }
 
 void ProcessOneMessage(int32_t timeoutMs) {
   if (g_startingUp) FinishStartUp();
   MSG msg;
-  if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(timeoutMs), QS_ALLINPUT,
                                 MWMO_INPUTAVAILABLE);
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return;
   }
   if (TakeWindowKey(&msg)) return;
   TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
 }
 
 void ShowMessageBox(std::string_view title, std::string_view text) {
@@ -531,10 +731,13 @@ void ShowMessageBox(std::string_view title, std::string_view text) {
   // The box disables its owner itself; the program's other windows too.
   DisabledWindows disabled{owner, {}};
   EnumThreadWindows(GetCurrentThreadId(), DisableOther, reinterpret_cast<LPARAM>(&disabled));
-  const std::string caption(title);
-  const std::string body(text);
-  MessageBoxA(owner, body.c_str(), caption.c_str(), MB_OK);
+  const std::wstring caption = Wide(title);
+  const std::wstring body = Wide(text);
+  MessageBoxW(owner, body.c_str(), caption.c_str(), MB_OK);
   for (HWND hwnd : disabled.windows) EnableWindow(hwnd, TRUE);
+  // The system gives the activation back to the owner; the focus goes back
+  // to the control that had it.
+  if (GetActiveWindow() == g_window) RestoreFocus();
 }
 
 bool OpenDrawing(ControlId canvas) {
@@ -558,17 +761,22 @@ void FillRectangle(ControlId canvas, int32_t x, int32_t y, int32_t w, int32_t h,
   const auto blue = static_cast<uint8_t>((colour >> 16) & 0xFF);
   for (int64_t row = y0; row < y1; ++row) {
     uint8_t* p = s.bits + row * s.stride + x0 * 3;
-    for (int64_t col = x0; col < x1; ++col) {
-      *p++ = blue;  // DIB pixels are stored blue, green, red
-      *p++ = green;
-      *p++ = red;
+    for (int64_t col = x0; col < x1; ++col, p += 3) {
+      // DIB pixels are stored blue, green, red. The same colour again is no
+      // change, and an unchanged picture is not shown again.
+      if (p[0] == blue && p[1] == green && p[2] == red) continue;
+      p[0] = blue;
+      p[1] = green;
+      p[2] = red;
+      s.changed = true;
     }
   }
 }
 
 void CloseDrawing(ControlId canvas) {
   Control* c = Find(canvas, Kind::Canvas);
-  if (c == nullptr) return;
+  if (c == nullptr || !c->surface.changed) return;
+  c->surface.changed = false;
   // Shown at once, not at the next repaint of the window.
   HDC dc = GetDC(c->hwnd);
   if (dc == nullptr) return;
@@ -581,12 +789,18 @@ void ReleaseAll() {
   for (Control& c : g_controls) FreeSurface(&c.surface);
   for (Control& c : g_controls) c = Control{};
   g_window = nullptr;
+  g_lastFocus = nullptr;
+  g_named = false;
+  g_namedByService = false;
+  ReleaseAccessibility();
   g_startingUp = false;
+  if (g_keyHook != nullptr) UnhookWindowsHookEx(g_keyHook);
+  g_keyHook = nullptr;
   if (g_accelerators != nullptr) DestroyAcceleratorTable(g_accelerators);
   g_accelerators = nullptr;
   g_shortcuts.clear();
-  UnregisterClassA(kCanvasClass, g_instance);
-  UnregisterClassA(kWindowClass, g_instance);
+  UnregisterClassW(kCanvasClass, g_instance);
+  UnregisterClassW(kWindowClass, g_instance);
 }
 
 }  // namespace kolorvik::backend

@@ -54,27 +54,6 @@ void TypeChecked(int32_t field, const char* fieldName, std::initializer_list<Key
   }
 }
 
-HWND FindDroppedList() {
-  struct Search {
-    DWORD thread;
-    HWND found;
-  } search{g_program.threadId, nullptr};
-  EnumThreadWindows(
-      search.thread,
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        char name[32] = {};
-        GetClassNameA(hwnd, name, sizeof name);
-        if (lstrcmpiA(name, "ComboLBox") == 0 && IsWindowVisible(hwnd)) {
-          s->found = hwnd;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 LRESULT AskList(HWND list, UINT message) {
   DWORD_PTR result = 0;
   SendMessageTimeoutA(list, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);

@@ -13,12 +13,6 @@ constexpr COLORREF kBackground = RGB(30, 30, 30);
 constexpr RECT kPaintArea{0, 0, 260, 260};
 constexpr POINT kPointer{100, 100};
 
-std::string RgbText(COLORREF c) {
-  char text[64];
-  std::snprintf(text, sizeof text, "RGB( %d, %d, %d)", GetRValue(c), GetGValue(c), GetBValue(c));
-  return text;
-}
-
 // Every control in step with a colour whose channels are in 0..255.
 Shown InStep(COLORREF c) {
   const int32_t r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
@@ -44,23 +38,6 @@ Shown ShownNow() {
           TextOf(Ctl(kRedReadout)),   TextOf(Ctl(kGreenReadout)), TextOf(Ctl(kBlueReadout)),
           SliderPos(kRedSlider),      SliderPos(kGreenSlider),    SliderPos(kBlueSlider),
           ScreenPixel(SwatchPoint())};
-}
-
-HWND FindInfoBox() {
-  struct Search {
-    HWND found;
-  } search{nullptr};
-  EnumThreadWindows(
-      g_program.threadId,
-      [](HWND hwnd, LPARAM data) -> BOOL {
-        char name[32] = {};
-        GetClassNameA(hwnd, name, sizeof name);
-        if (lstrcmpA(name, "#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
-        reinterpret_cast<Search*>(data)->found = hwnd;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 struct BoxParts {

@@ -46,11 +46,13 @@ void StopProgram();  // ends a program that is still running after its checks
 
 // ---- probe.cpp: what the user sees ----
 std::string TextOf(HWND hwnd);  // WM_GETTEXT
+std::wstring WideTextOf(HWND hwnd);  // WM_GETTEXT in UTF-16, the whole text
 int32_t SliderPos(int32_t id);  // GetScrollPos(SB_CTL)
 int32_t ListCount();
 std::string ListEntry(int32_t index);
 COLORREF ScreenPixel(POINT p);
 std::string ColourText(COLORREF c);
+std::string RgbText(COLORREF c);  // "RGB( r, g, b)", as RgbField writes it
 RECT ScreenRectOf(HWND hwnd);
 POINT CentreOf(const RECT& r);
 POINT SwatchPoint();               // the middle of the swatch, on the screen
@@ -58,6 +60,8 @@ HWND ProgramFocus();               // the program's focused control
 HWND ProgramActive();              // the program's active window
 int32_t CtlId(HWND hwnd);          // 0 for none
 bool ControlShows(int32_t id, const std::string& expected);
+HWND FindInfoBox();      // the program's visible message box, if any
+HWND FindDroppedList();  // the named colour list's opened part, if shown
 
 // What every control shows for one colour, as the user reads it.
 struct Shown {
@@ -79,6 +83,12 @@ void MouseUp();
 void PressKey(WORD vk, std::initializer_list<WORD> modifiers = {});
 void TypeChar(char c);  // KEYEVENTF_UNICODE: one change per character
 void TypeText(const std::string& text);
+void TypeWide(const std::wstring& text);  // any UTF-16 characters
+// A key pressed and not let go; a second KeyDown is an auto-repeat of it.
+void KeyDown(WORD vk);
+void KeyUp(WORD vk);
+// Puts UTF-16 text on the clipboard, as another program would.
+bool SetClipboardText(const std::wstring& text);
 // Makes the program's window the active one by clicking its caption, if needed.
 bool ActivateProgram();
 // Focuses a field with a click and selects its whole text, ready to type over.
@@ -107,6 +117,16 @@ void CheckNamedColourList();
 void CheckInfoBox();
 void CheckSampling();
 void CheckModifiedShortcut();
+// The habits of a user: focus after a box or another window, held keys, an
+// idle program while sampling, long pastes, text beyond ASCII, modified keys.
+void CheckFocusComesBack();
+void CheckHeldShortcut();
+void CheckQuietWhileSampling();
+void CheckLongPaste();
+void CheckWideText();
+void CheckModifiedKeysInList();
+void CheckAltF4FromList();
+void CheckAccessibleNames();
 enum class CloseWay { CloseBox, SystemMenu, AltF4 };
 void CheckClose(CloseWay way);
 void SaveScreenshot(const std::string& bmpPath);
@@ -134,5 +154,14 @@ Resources ReadResources(HANDLE process, DWORD processId, DWORD threadId);
 // Samples for `turns` loop turns with the pointer moving between colours and
 // checks that the program's objects and memory do not grow.
 int32_t RunSoak(const std::string& exePath, int32_t turns);
+
+// ---- cpu_share.cpp ----
+// Prints the program's CPU share while it samples a still pointer for
+// `seconds`, and how soon it follows a changing pixel and a moving pointer.
+int32_t RunCpuShare(const std::string& exePath, int32_t seconds);
+
+// ---- keystroke_latency.cpp ----
+// Prints the median and maximum time from a key sent to its result shown.
+int32_t RunKeystrokeLatency(const std::string& exePath, int32_t keystrokes);
 
 }  // namespace e2e

@@ -2,9 +2,12 @@
 // kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]
 // kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]
 // kolorvik_e2e --soak PROGRAM.EXE [TURNS]
+// kolorvik_e2e --cpu-share PROGRAM.EXE [SECONDS]
+// kolorvik_e2e --keystroke-latency PROGRAM.EXE [KEYSTROKES]
 // kolorvik_e2e --compare-startup RUNS YARDSTICK.EXE PROGRAM.EXE...
-// Runs the program three times: the full round of checks ending with the close
-// box, then the system menu's Close, then Alt+F4. Prints one line per check
+// Runs the program four times: the full round of checks ending with the close
+// box, then the system menu's Close, then a user's habits and Alt+F4, then the
+// modified keys and Alt+F4 in the list. Prints one line per check
 // and "N passed, N failed"; exits non-zero when a check failed.
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]\n"
                          "       kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]\n"
                          "       kolorvik_e2e --soak PROGRAM.EXE [TURNS]\n"
+                         "       kolorvik_e2e --cpu-share PROGRAM.EXE [SECONDS]\n"
+                         "       kolorvik_e2e --keystroke-latency PROGRAM.EXE [KEYSTROKES]\n"
                          "       kolorvik_e2e --compare-startup RUNS YARDSTICK.EXE PROGRAM.EXE...\n");
     return 2;
   }
@@ -32,6 +37,12 @@ int main(int argc, char** argv) {
     std::printf("%d passed, %d failed\n", PassedCount(), FailedCount());
     std::fflush(stdout);
     return status;
+  }
+  if (std::string(argv[1]) == "--cpu-share" && argc >= 3) {
+    return RunCpuShare(argv[2], argc > 3 ? std::atoi(argv[3]) : 5);
+  }
+  if (std::string(argv[1]) == "--keystroke-latency" && argc >= 3) {
+    return RunKeystrokeLatency(argv[2], argc > 3 ? std::atoi(argv[3]) : 50);
   }
   const std::string program = argv[1];
   const std::string screenshot = argc > 2 ? argv[2] : "";
@@ -61,7 +72,19 @@ int main(int argc, char** argv) {
 
   if (StartProgram(program)) {
     CheckModifiedShortcut();
+    CheckFocusComesBack();
+    CheckHeldShortcut();
+    CheckQuietWhileSampling();
+    CheckLongPaste();
+    CheckWideText();
+    CheckAccessibleNames();
     CheckClose(CloseWay::AltF4);
+  }
+  StopProgram();
+
+  if (StartProgram(program)) {
+    CheckModifiedKeysInList();
+    CheckAltF4FromList();
   }
   StopProgram();
   HidePaintWindow();

@@ -32,6 +32,22 @@ std::string TextOf(HWND hwnd) {
   return std::string(buffer, copied < sizeof buffer ? copied : sizeof buffer - 1);
 }
 
+std::wstring WideTextOf(HWND hwnd) {
+  DWORD_PTR length = 0;
+  if (hwnd == nullptr ||
+      SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerMs, &length) == 0) {
+    return L"<no answer>";
+  }
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                          SMTO_ABORTIFHUNG, kAnswerMs, &copied) == 0) {
+    return L"<no answer>";
+  }
+  text.resize(copied < text.size() ? copied : text.size() - 1);
+  return text;
+}
+
 int32_t SliderPos(int32_t id) { return GetScrollPos(Ctl(id), SB_CTL); }
 
 int32_t ListCount() {
@@ -74,6 +90,12 @@ std::string ColourText(COLORREF c) {
   return text;
 }
 
+std::string RgbText(COLORREF c) {
+  char text[64];
+  std::snprintf(text, sizeof text, "RGB( %d, %d, %d)", GetRValue(c), GetGValue(c), GetBValue(c));
+  return text;
+}
+
 RECT ScreenRectOf(HWND hwnd) {
   RECT r{};
   GetWindowRect(hwnd, &r);
@@ -97,6 +119,44 @@ HWND ProgramActive() {
 }
 
 int32_t CtlId(HWND hwnd) { return hwnd != nullptr ? GetDlgCtrlID(hwnd) : 0; }
+
+HWND FindInfoBox() {
+  struct Search {
+    HWND found;
+  } search{nullptr};
+  EnumThreadWindows(
+      g_program.threadId,
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        char name[32] = {};
+        GetClassNameA(hwnd, name, sizeof name);
+        if (lstrcmpA(name, "#32770") != 0 || !IsWindowVisible(hwnd)) return TRUE;
+        reinterpret_cast<Search*>(data)->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND FindDroppedList() {
+  struct Search {
+    DWORD thread;
+    HWND found;
+  } search{g_program.threadId, nullptr};
+  EnumThreadWindows(
+      search.thread,
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        char name[32] = {};
+        GetClassNameA(hwnd, name, sizeof name);
+        if (lstrcmpiA(name, "ComboLBox") == 0 && IsWindowVisible(hwnd)) {
+          s->found = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 bool ControlShows(int32_t id, const std::string& expected) { return TextOf(Ctl(id)) == expected; }
 

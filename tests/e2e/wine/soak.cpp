@@ -40,12 +40,6 @@ const Spot kSpots[] = {{{60, 60}, RGB(200, 40, 40)},
                        {{200, 200}, RGB(40, 40, 200)},
                        {{60, 200}, RGB(230, 210, 20)}};
 
-std::string RgbText(COLORREF c) {
-  char text[64];
-  std::snprintf(text, sizeof text, "RGB( %d, %d, %d)", GetRValue(c), GetGValue(c), GetBValue(c));
-  return text;
-}
-
 // Turns made for the driver so far, or -1 when the list does not answer.
 int64_t TurnsTaken() {
   DWORD_PTR value = 0;

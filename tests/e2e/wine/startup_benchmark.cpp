@@ -53,10 +53,12 @@ HWND VisibleWindowOf(DWORD processId) {
   return search.found;
 }
 
-bool IsKolorvik(HWND window) {
+// kolorvik and the same controls made plainly ("Plain") fill a named colour
+// list after their window shows; an empty window is ready when shown.
+bool FillsList(HWND window) {
   char title[32] = {};
   GetWindowTextA(window, title, sizeof title);
-  return lstrcmpA(title, "Kolorvik") == 0;
+  return lstrcmpA(title, "Kolorvik") == 0 || lstrcmpA(title, "Plain") == 0;
 }
 
 int32_t ListCountOf(HWND window) {
@@ -81,7 +83,8 @@ bool PollUntil(Condition condition, uint64_t deadlineUs) {
 }
 
 // One start: from CreateProcess until the window is visible, and until it is
-// ready: at once for a plain window; for the window titled "Kolorvik", once
+// ready: at once for an empty window; for the windows titled "Kolorvik" and
+// "Plain", once
 // its named colour list holds every entry. Then its peak working set once it
 // waits for input, and an orderly close.
 bool MeasureStart(Contender* c) {
@@ -102,7 +105,7 @@ bool MeasureStart(Contender* c) {
                       deadline);
   const uint64_t shown = Microseconds();
   // kolorvik shows its window first and then makes and fills its controls.
-  if (ok && IsKolorvik(window)) {
+  if (ok && FillsList(window)) {
     ok = PollUntil([&] { return ListCountOf(window) == kNamedColourCount; }, deadline);
   }
   const uint64_t ready = Microseconds();

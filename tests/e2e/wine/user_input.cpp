@@ -92,6 +92,39 @@ void TypeText(const std::string& text) {
   for (char c : text) TypeChar(c);
 }
 
+void TypeWide(const std::wstring& text) {
+  for (wchar_t c : text) {
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wScan = static_cast<WORD>(c);
+    down.ki.dwFlags = KEYEVENTF_UNICODE;
+    INPUT up = down;
+    up.ki.dwFlags |= KEYEVENTF_KEYUP;
+    Send({down, up});
+  }
+}
+
+void KeyDown(WORD vk) { Send({Key(vk, false)}); }
+void KeyUp(WORD vk) { Send({Key(vk, true)}); }
+
+bool SetClipboardText(const std::wstring& text) {
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (memory == nullptr) return false;
+  void* p = GlobalLock(memory);
+  CopyMemory(p, text.c_str(), bytes);
+  GlobalUnlock(memory);
+  if (!OpenClipboard(nullptr)) {
+    GlobalFree(memory);
+    return false;
+  }
+  EmptyClipboard();
+  const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  if (!set) GlobalFree(memory);
+  return set;
+}
+
 bool ActivateProgram() {
   HWND window = g_program.window;
   if (GetForegroundWindow() == window) return true;
