@@ -4,7 +4,8 @@
 # - the logic (everything but the backends and the entry points) includes no
 #   platform header and no backend's header or source;
 # - a backend includes, of this repository's headers, only the contract it
-#   implements (and its own header, for the fakes that tests script);
+#   implements and files of its own platform (its own header, say, for the
+#   fakes that tests script);
 # - an entry point includes, of this repository's headers, only app/program.h.
 # Usage: seam_includes.sh SOURCE_DIR
 set -euo pipefail
@@ -29,16 +30,18 @@ for f in core/* catalogue/* ui/*.h ui/*.cpp sampler/*.h sampler/*.cpp app/progra
   done < <(own_includes "$f")
 done
 
-# Each backend may include its contract and its own header, nothing else of ours.
+# Each backend may include its contract and its own platform's files, nothing
+# else of ours.
 for f in ui/toolkit_*.cpp ui/toolkit_*.h sampler/screen_*.cpp sampler/screen_*.h; do
   [[ $f =~ $backend ]] || continue
   case $f in
     ui/*) allowed=" ui/toolkit_backend.h ui/toolkit.h " ;;
     sampler/*) allowed=" sampler/screen.h " ;;
   esac
-  own="${f%.*}.h"
+  [[ $f =~ $backend ]]
+  own="_${BASH_REMATCH[1]}.h"
   while read -r inc; do
-    [[ $allowed == *" $inc "* || $inc == "$own" ]] || fail "$f: a backend includes the logic header $inc"
+    [[ $allowed == *" $inc "* || $inc == *"$own" ]] || fail "$f: a backend includes the logic header $inc"
   done < <(own_includes "$f")
 done
 
