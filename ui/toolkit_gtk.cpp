@@ -738,6 +738,11 @@ bool Init() {
   g.ready = true;
   g_log_set_writer_func(OnLog, nullptr, nullptr);
   gdk_event_handler_set(OnEvent, nullptr, nullptr);
+  // Asking for the font map starts fontconfig's set-up (reading its
+  // configuration, about 8 ms) on a thread of its own: begun here, it runs
+  // while the theme is parsed, instead of holding up the first edit field,
+  // which measures its text.
+  pango_cairo_font_map_get_default();
   // A click into the trough pages, as the slider's action table says; the
   // thumb still jumps with Shift or the middle button.
   g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", FALSE, nullptr);
