@@ -3,11 +3,14 @@
 # tools from Debian, measured in one run on one private X server: the time
 # from process start until the window is mapped and until its first frame is
 # drawn, and peak resident memory. Prints figures; it is not a test.
-# usage: bench/linux_startup.sh [BUILD_DIR] [ROUNDS]   (default build/linux, 15)
+# usage: bench/linux_startup.sh [BUILD_DIR] [ROUNDS] [EARLIER]
+#   (default build/linux, 15 rounds; EARLIER: another build of the program,
+#   such as a copy made before a change, measured in the same rounds)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build/linux}")"
 rounds="${2:-15}"
+earlier="${3:-}"
 kolorvik="$build/kolorvik"
 [ -x "$kolorvik" ] || { echo "No native program at $kolorvik: build the linux preset first." >&2; exit 1; }
 
@@ -37,6 +40,11 @@ export HOME="$XDG_CONFIG_HOME"  # the other tools write settings of their own
 
 names=(minimal_gtk kolorvik)
 commands=("$tools/minimal_gtk" "$kolorvik")
+if [ -n "$earlier" ]; then
+  [ -x "$earlier" ] || { echo "No program at $earlier" >&2; exit 1; }
+  names+=(earlier)
+  commands+=("$(realpath "$earlier")")
+fi
 for p in gpick gcolor3; do
   command -v "$p" >/dev/null && { names+=("$p"); commands+=("$(command -v "$p")"); }
 done

@@ -11,7 +11,8 @@
 //   GtkScrollbar, GtkEntry (at most 32,767 characters), GtkComboBox shown as
 //   a list; the canvas is a drawing area over a cairo image surface that the
 //   program writes directly. A text or fill that changes nothing redraws
-//   nothing.
+//   nothing. The list's entries are held here until the first frame is out
+//   (or the first input, or a read of the list), then go into its store.
 // - Slider actions: dragging the thumb is GTK's own, turned into positions
 //   here by the action table. The arrows and the trough are emulated: a press
 //   steps or pages at once and repeats on a timer of its own (GTK's steppers
@@ -68,6 +69,7 @@ struct Control {
   bool repaint = false;                      // canvas: pixels changed since it was last shown
   GtkListStore* entries = nullptr;           // list, owned by the combo box
   bool detached = false;  // list: entries being added while the box does not show them
+  std::vector<std::string> held;  // list: entries not yet in the store
   // Edit field: the one level of undo, as an edit control elsewhere keeps it.
   std::string undoText;
   bool canUndo = false;
@@ -99,6 +101,7 @@ struct State {
   std::vector<guint16> heldKeys;  // hardware key codes down now: a press of one of them is a repeat
   bool writing = false;           // the backend itself sets a field's text
   bool named = false;             // the accessible names are given
+  bool drawn = false;             // the window's first frame is out
 };
 
 State g;
@@ -157,6 +160,7 @@ void ForgetWindow() {
   g.controls.clear();
   g.window = nullptr;
   g.fixed = nullptr;
+  g.drawn = false;
 }
 
 // Destroyed from outside (by another client): as good as a close request.
@@ -306,9 +310,16 @@ int32_t ClampSlider(const Control& c, int32_t position) {
 }
 
 // Entries are added with the store taken off the box, which otherwise does
-// work per entry; it goes back before anything can look at the list.
+// work per entry; it goes back before anything can look at the list. Until
+// the first frame is out they are only held here: the store's own work for
+// 1181 entries would delay that frame by about 1.5 ms, and the closed list
+// shows none of them.
 void AttachEntries(Control& c) {
   if (!c.detached) return;
+  for (const std::string& text : c.held) {
+    gtk_list_store_insert_with_values(c.entries, nullptr, -1, 0, text.c_str(), -1);
+  }
+  std::vector<std::string>().swap(c.held);
   gtk_combo_box_set_model(GTK_COMBO_BOX(c.inner), GTK_TREE_MODEL(c.entries));
   g_object_unref(c.entries);  // the combo box holds it again
   c.detached = false;
@@ -640,8 +651,19 @@ bool TakeSliderButton(GdkEvent* event) {
   return false;
 }
 
+gboolean OnWindowDrawn(GtkWidget*, cairo_t*, gpointer) {
+  g.drawn = true;
+  return FALSE;
+}
+
 // Every event passes here before GTK delivers it.
 void OnEvent(GdkEvent* event, gpointer) {
+  // Input may come before the first frame (a key typed right at the start):
+  // the list has its entries before anything handles it.
+  if (event->type == GDK_KEY_PRESS || event->type == GDK_BUTTON_PRESS || event->type == GDK_SCROLL ||
+      event->type == GDK_TOUCH_BEGIN) {
+    AttachAllEntries();
+  }
   bool taken = false;
   switch (event->type) {
     case GDK_KEY_PRESS: taken = TakeKeyPress(event); break;
@@ -716,6 +738,11 @@ bool Init() {
   g.ready = true;
   g_log_set_writer_func(OnLog, nullptr, nullptr);
   gdk_event_handler_set(OnEvent, nullptr, nullptr);
+  // Asking for the font map starts fontconfig's set-up (reading its
+  // configuration, about 8 ms) on a thread of its own: begun here, it runs
+  // while the theme is parsed, instead of holding up the first edit field,
+  // which measures its text.
+  pango_cairo_font_map_get_default();
   // A click into the trough pages, as the slider's action table says; the
   // thumb still jumps with Shift or the middle button.
   g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", FALSE, nullptr);
@@ -740,6 +767,7 @@ bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::st
   gtk_widget_set_size_request(g.fixed, clientWidth, clientHeight);
   gtk_container_add(GTK_CONTAINER(g.window), g.fixed);
   g_signal_connect(g.window, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  g_signal_connect_after(g.window, "draw", G_CALLBACK(OnWindowDrawn), nullptr);
   g_signal_connect(g.window, "destroy-event", G_CALLBACK(OnDestroyedFromOutside), nullptr);
   g_signal_connect(g.window, "move-focus", G_CALLBACK(OnMoveFocus), nullptr);
 
@@ -796,7 +824,7 @@ void AddShortcut(ControlId window, tk::Key key, int32_t command) {
 void ProcessOneMessage(int32_t timeoutMs) {
   // One iteration of GLib's main context dispatches one GDK event (or a
   // redraw, or an accessibility request); the time-out source bounds the wait.
-  AttachAllEntries();
+  if (g.drawn) AttachAllEntries();
   if (!g.named && !g.controls.empty()) {
     // Once the first frame is out of the way: nobody asks for names before.
     g_idle_add_full(G_PRIORITY_LOW, OnIdleNames, nullptr, nullptr);
@@ -864,6 +892,7 @@ void ShowMessageBox(std::string_view title, std::string_view text) {
 // ---- end ---------------------------------------------------------------------
 
 void ReleaseAll() {
+  for (Control& c : g.controls) c.held.clear();  // never shown: not worth a store
   AttachAllEntries();  // so that the box frees the store with itself
   if (g.window != nullptr) gtk_widget_destroy(g.window);
   ForgetWindow();
@@ -1026,7 +1055,7 @@ void AddListEntry(ControlId id, std::string_view text) {
     gtk_combo_box_set_model(GTK_COMBO_BOX(c->inner), nullptr);
     c->detached = true;
   }
-  gtk_list_store_insert_with_values(c->entries, nullptr, -1, 0, std::string(text).c_str(), -1);
+  c->held.emplace_back(text);
 }
 
 std::string GetListEntryText(ControlId id) {
