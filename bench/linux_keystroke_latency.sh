@@ -24,6 +24,7 @@ import time
 
 kolorvik, e2e = sys.argv[1], sys.argv[2]
 sys.path.insert(0, e2e)
+sys.path.insert(0, e2e + "/..")  # the controls every suite shares
 import xdisplay  # noqa: E402
 from controls import AT, SIZE, SURFACE  # noqa: E402
 
@@ -35,13 +36,7 @@ KEYS = [k for digits in CYCLES for k in list(digits) + ["BackSpace"] * len(digit
 
 program = subprocess.Popen([kolorvik], stdin=subprocess.DEVNULL)
 try:
-    window = subprocess.run(["xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid",
-                             str(program.pid), "--name", "^Kolorvik$"],
-                            capture_output=True, text=True, timeout=20).stdout.split()[0]
-    info = dict(line.strip().split(":", 1) for line in subprocess.run(
-        ["xwininfo", "-id", window], capture_output=True, text=True).stdout.splitlines()
-        if ":" in line)
-    ox, oy = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+    _, ox, oy = xdisplay.program_window(program.pid)
 
     def field(name):  # the middle row of a field's text, on the screen
         x, y = AT[name]

@@ -26,6 +26,7 @@ import time
 
 kolorvik, seconds, e2e = sys.argv[1], float(sys.argv[2]), sys.argv[3]
 sys.path.insert(0, e2e)
+sys.path.insert(0, e2e + "/..")  # the controls every suite shares
 import xdisplay  # noqa: E402
 from controls import SURFACE  # noqa: E402
 
@@ -53,13 +54,7 @@ def xdo(*args):
 
 program = subprocess.Popen([kolorvik], stdin=subprocess.DEVNULL)
 try:
-    window = subprocess.run(["xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid",
-                             str(program.pid), "--name", "^Kolorvik$"],
-                            capture_output=True, text=True, timeout=20).stdout.split()[0]
-    info = dict(line.strip().split(":", 1) for line in subprocess.run(
-        ["xwininfo", "-id", window], capture_output=True, text=True).stdout.splitlines()
-        if ":" in line)
-    ox, oy = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+    _, ox, oy = xdisplay.program_window(program.pid)
     swatch = (ox + SURFACE[0] + SURFACE[2] // 2, oy + SURFACE[1] + SURFACE[3] // 2)
 
     def shows(colour, deadline=5.0):

@@ -3,6 +3,7 @@ through xdotool, texts and states through AT-SPI, pixels through libX11, and
 a report line per check."""
 import os
 import subprocess
+import sys
 import time
 import warnings
 
@@ -11,11 +12,14 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
+# The controls and the checking helpers that every suite shares live one folder up.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checking import DEADLINE, expect, poll, report, results  # noqa: E402,F401
 from controls import AT, CONTROLS, SURFACE, TAB_ORDER  # noqa: E402
+
 
 warnings.simplefilter("ignore", DeprecationWarning)
 
-DEADLINE = 10.0  # seconds; every wait polls for its condition until then
 SCREEN = (1280, 1024)
 
 # The desktop behind the window: one colour, two blocks of others.
@@ -26,36 +30,8 @@ ON_BACKGROUND = (220, 420)  # left of the window, and x2 lands in block B
 ON_C = (1050, 150)
 RIGHT_HALF = (700, 100)  # above the window; x2 is off the screen
 
-results = {"passed": 0, "failed": 0}
 X = None  # the checks' own connection to the X server (xdisplay.Display)
 
-
-def report(name, ok, detail=""):
-    results["passed" if ok else "failed"] += 1
-    if len(detail) > 600:  # a long text is told by its ends
-        detail = detail[:300] + " ... " + detail[-300:]
-    print("%s %s%s" % ("PASS" if ok else "FAIL", name, "" if ok else ": " + detail), flush=True)
-
-
-def poll(read, want, deadline=DEADLINE):
-    """Reads until the value is `want` (or satisfies it, if callable)."""
-    end = time.monotonic() + deadline
-    seen = None
-    while True:
-        try:
-            seen = read()
-        except Exception as e:  # a control that is not there yet, a closing window
-            seen = "<%s>" % e
-        if (want(seen) if callable(want) else seen == want) or time.monotonic() > end:
-            return seen
-        time.sleep(0.05)
-
-
-def expect(name, read, want, deadline=DEADLINE):
-    seen = poll(read, want, deadline)
-    ok = want(seen) if callable(want) else seen == want
-    report(name, ok, "saw %r, wanted %r" % (seen, want))
-    return ok
 
 
 def xdo(*args):

@@ -10,19 +10,12 @@ import sys
 import driver
 import habits
 import xdisplay
+from checking import INFO_TEXT
 from controls import AT, CLIENT, SLIDERS, SURFACE, TAB_ORDER
 from driver import (BACKGROUND, BLOCK_B, BLOCK_C, ON_BACKGROUND, ON_C, RIGHT_HALF,
                     SCREEN, Atspi, Program, expect, focus, keys, label_text, poll, report,
                     results, thumb_centre, type_text, xdo)
 
-INFO_TEXT = "\n".join([
-    " " * 18 + "Kolorvik", "",
-    "F4  Colour at the cursor display toggled",
-    "F5 for displays at non standard magnification",
-    "F6 for displays at 125% magnification",
-    "F7 for displays at 150% magnification",
-    "F8 for displays at 200% magnification", "",
-    " " * 22 + "Have fun!"])
 
 
 def channel_state(rgb, hex888, hex565, readouts):

@@ -7,19 +7,12 @@ import time
 
 import driver
 import xdisplay
-from controls import AT, SIZE, SLIDERS, SURFACE
+from controls import AT, NAMES, SIZE, SLIDERS, SURFACE
 from driver import (BACKGROUND, BLOCK_C, DEADLINE, ON_BACKGROUND, ON_C, Atspi, Program, expect,
                     focus, keys, poll, report, thumb_centre, type_text, xdo)
 
 FIELD_LIMIT = 32767
 
-# What assistive tools hear each control called.
-NAMES = {
-    "RgbField": "RGB( R, G, B)", "Hex888Field": "24bit 888", "Hex565Field": "16bit 565",
-    "RedSlider": "Red", "GreenSlider": "Green", "BlueSlider": "Blue",
-    "RedReadout": "Red value", "GreenReadout": "Green value", "BlueReadout": "Blue value",
-    "NamedColourList": "Named colours",
-}
 
 # Owns the clipboard with the text on standard input until it is ended.
 CLIPBOARD_OWNER = """

@@ -4,6 +4,7 @@ the redraws of a window and XTest input without a process per event, through
 libX11, libXdamage and libXtst themselves."""
 import ctypes
 import ctypes.util
+import subprocess
 
 _x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
 _x.XOpenDisplay.restype = ctypes.c_void_p
@@ -197,3 +198,15 @@ class Redraws:
     def close(self):
         _damage.XDamageDestroy(self.display.dpy, self.damage)
         self.display.close()
+
+
+def program_window(pid, timeout=20):
+    """The visible window called "Kolorvik" of the process pid, waited for, and
+    the screen position of its client area's top-left corner."""
+    window = subprocess.run(["xdotool", "search", "--sync", "--all", "--onlyvisible", "--pid",
+                             str(pid), "--name", "^Kolorvik$"],
+                            capture_output=True, text=True, timeout=timeout).stdout.split()[0]
+    info = dict(line.strip().split(":", 1) for line in subprocess.run(
+        ["xwininfo", "-id", window], capture_output=True, text=True).stdout.splitlines()
+        if ":" in line)
+    return window, int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])

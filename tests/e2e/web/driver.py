@@ -7,6 +7,7 @@ import http.server
 import os
 import shutil
 import struct
+import sys
 import tempfile
 import threading
 import time
@@ -19,36 +20,13 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.remote.remote_connection import RemoteConnection
 
-DEADLINE = 10.0  # seconds; every wait polls for its condition until then
+# The suites' shared checking helpers live one folder up.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checking import DEADLINE, expect, poll, report, results  # noqa: E402,F401
+
 VIEWPORT = (1200, 800)
 
-results = {"passed": 0, "failed": 0}
 
-
-def report(name, ok, detail=""):
-    results["passed" if ok else "failed"] += 1
-    print("%s %s%s" % ("PASS" if ok else "FAIL", name, "" if ok else ": " + detail), flush=True)
-
-
-def poll(read, want, deadline=DEADLINE):
-    """Reads until the value is `want` (or satisfies it, if callable)."""
-    end = time.monotonic() + deadline
-    seen = None
-    while True:
-        try:
-            seen = read()
-        except Exception as e:  # a page in the middle of loading or ending
-            seen = "<%s>" % str(e).splitlines()[0] if str(e) else "<%s>" % type(e).__name__
-        if (want(seen) if callable(want) else seen == want) or time.monotonic() > end:
-            return seen
-        time.sleep(0.05)
-
-
-def expect(name, read, want, deadline=DEADLINE):
-    seen = poll(read, want, deadline)
-    ok = want(seen) if callable(want) else seen == want
-    report(name, ok, "saw %r, wanted %r" % (seen, want))
-    return ok
 
 
 # ---- PNG, read and written without extra packages -----------------------------

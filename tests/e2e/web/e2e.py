@@ -12,34 +12,16 @@ import time
 import traceback
 
 import driver
+from checking import INFO_TEXT
+from controls import CONTROLS, NAMES, NUMBER, SLIDERS, TAB_ORDER
 from driver import ALT, CTRL, SHIFT, VIEWPORT, Browser, expect, png_encode, poll, report, results, serve
 
 # Control numbers and their client-area rectangles, in creation order.
-LAYOUT = [
-    (8, 10, 10, 140, 20), (11, 8, 30, 254, 24), (2, 10, 32, 250, 20), (5, 180, 10, 70, 20),
-    (9, 10, 60, 140, 20), (12, 8, 80, 254, 24), (3, 10, 82, 250, 20), (6, 180, 60, 70, 20),
-    (10, 10, 110, 140, 20), (13, 8, 130, 254, 24), (4, 10, 132, 250, 20), (7, 180, 110, 70, 20),
-    (17, 270, 10, 120, 145), (16, 10, 165, 120, 20), (15, 140, 165, 120, 20), (14, 270, 165, 120, 20),
-    (24, 270, 185, 120, 30), (25, 140, 185, 120, 30), (26, 10, 185, 120, 30), (27, 10, 220, 380, 30),
-]
-NUMBER = {"RedSlider": 2, "GreenSlider": 3, "BlueSlider": 4, "RedReadout": 5, "GreenReadout": 6,
-          "BlueReadout": 7, "Swatch": 17, "Hex565Field": 24, "Hex888Field": 25, "RgbField": 26,
-          "NamedColourList": 27}
+LAYOUT = [(number, x, y, w, h) for number, _name, _kind, x, y, w, h in CONTROLS]
 # The accessible names that assistive tools and these checks go by.
-FIELD = {"RgbField": "RGB( R, G, B)", "Hex888Field": "24bit 888", "Hex565Field": "16bit 565",
-         "RedReadout": "Red value", "GreenReadout": "Green value", "BlueReadout": "Blue value"}
-SLIDER = {"RedSlider": "Red", "GreenSlider": "Green", "BlueSlider": "Blue"}
-TAB_ORDER = ["RedReadout", "GreenReadout", "BlueReadout", "Hex565Field", "Hex888Field", "RgbField",
-             "NamedColourList"]
+FIELD = {name: NAMES[name] for name in NAMES if name.endswith(("Field", "Readout"))}
+SLIDER = {name: NAMES[name] for name in SLIDERS}
 
-INFO_TEXT = "\n".join([
-    " " * 18 + "Kolorvik", "",
-    "F4  Colour at the cursor display toggled",
-    "F5 for displays at non standard magnification",
-    "F6 for displays at 125% magnification",
-    "F7 for displays at 150% magnification",
-    "F8 for displays at 200% magnification", "",
-    " " * 22 + "Have fun!"])
 
 # The dropped test image: pixel (x, y) is (x, y, 200), so a reading names the
 # very image pixel it came from. Its top-left corner lands at IMAGE_AT.

@@ -1,5 +1,6 @@
-"""The program's window and controls as the end-to-end checks name them:
-number, name, kind and client-area rectangle, in creation order."""
+"""The program's window and controls as the end-to-end checks of every
+platform name them: number, name, kind and client-area rectangle, in creation
+order, and what assistive tools hear each control called."""
 
 WINDOW = 1
 CLIENT = (400, 260)
@@ -36,3 +37,13 @@ TAB_ORDER = [name for _, name, kind, *_ in CONTROLS if kind in ("readout", "fiel
 SLIDERS = [name for _, name, kind, *_ in CONTROLS if kind == "slider"]
 # The canvas's drawing surface: inside its 2-pixel border.
 SURFACE = (AT["Swatch"][0] + 2, AT["Swatch"][1] + 2, SIZE["Swatch"][0] - 4, SIZE["Swatch"][1] - 4)
+
+NUMBER = {name: number for number, name, *_ in CONTROLS}
+
+# What assistive tools hear each control called.
+NAMES = {
+    "RgbField": "RGB( R, G, B)", "Hex888Field": "24bit 888", "Hex565Field": "16bit 565",
+    "RedSlider": "Red", "GreenSlider": "Green", "BlueSlider": "Blue",
+    "RedReadout": "Red value", "GreenReadout": "Green value", "BlueReadout": "Blue value",
+    "NamedColourList": "Named colours",
+}
