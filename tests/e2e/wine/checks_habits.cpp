@@ -273,10 +273,21 @@ void CheckModifiedKeysInList() {
   Check(shown && ControlShows(kRgbField, before),
         "the modified keys switched no sampling: RgbField unchanged", TextOf(Ctl(kRgbField)));
   CloseInfoBox();
-  ActivateProgram();
-  WaitUntil([&] { return ProgramFocus() == list; });
-  PressKey(VK_DOWN, {VK_MENU});
-  Check(WaitUntil([] { return FindDroppedList() != nullptr; }), "Alt+Down still opens the list");
+  // Under Wine the X server's focus events around the box can hand the
+  // activation to the desktop a moment after the box has gone: let them come.
+  WaitUntil([] { return false; }, 500);
+  const auto altDownOpens = [&] {
+    ActivateProgram();
+    WaitUntil([&] { return ProgramFocus() == list; });
+    PressKey(VK_DOWN, {VK_MENU});
+    return WaitUntil([] { return FindDroppedList() != nullptr; });
+  };
+  bool opened = altDownOpens();
+  if (!opened && (GetForegroundWindow() != g_program.window || ProgramFocus() != list)) {
+    Note("before Alt+Down: the active window was " + ForegroundName() + ", " + FocusName() + "; taken back");
+    opened = altDownOpens();
+  }
+  Check(opened, "Alt+Down still opens the list", ForegroundName() + " active, " + FocusName());
   PressKey(VK_ESCAPE);
   Check(WaitUntil([] { return FindDroppedList() == nullptr; }), "Escape closes it again");
 }
