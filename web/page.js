@@ -38,6 +38,10 @@ var KolorvikPage = (() => {
   const RepeatDelayMs = 400;
   const RepeatEveryMs = 50;
 
+  // The window's frame in kolorvik.css: its border and the caption bar.
+  const FrameBorder = 1;
+  const CaptionHeight = 26;
+
   const queue = [];  // [message, a, b, c], oldest first
   let wake = null;   // resolves the wait that is suspended, if any
   let started = false;
@@ -52,7 +56,7 @@ var KolorvikPage = (() => {
 
   let pointer = null;  // [x, y] in CSS pixels of the viewport
   const images = [];   // bottom first: { x, y, w, h, data }
-  let background = [255, 255, 255];
+  let background = null;  // the page's colour under images, read when the first one comes
 
   function post(message, a = 0, b = 0, c = 0) {
     queue.push([message, a, b, c]);
@@ -113,18 +117,14 @@ var KolorvikPage = (() => {
     client.style.height = h + 'px';
     document.body.appendChild(panel);
     windowId = id;
-    // The frame from the style sheet, not from a layout: laying out the page
-    // now, before any control, would cost the first frame a second layout.
-    // The page does not scroll, so the window's inner size is the screen.
-    const px = (v) => parseFloat(v) || 0;
-    const p = getComputedStyle(panel);
-    const c = getComputedStyle(caption);
+    // The frame as kolorvik.css draws it, not read back from the page: any
+    // read of style or layout now, before the controls exist, would cost the
+    // first frame a style and layout of its own. The page does not scroll, so
+    // the window's inner size is the screen.
     heap[sizes >> 2] = window.innerWidth;
     heap[(sizes >> 2) + 1] = window.innerHeight;
-    heap[(sizes >> 2) + 2] = Math.round(px(p.borderLeftWidth) + px(p.borderRightWidth) + px(p.paddingLeft) +
-                                        px(p.paddingRight));
-    heap[(sizes >> 2) + 3] = Math.round(px(p.borderTopWidth) + px(p.borderBottomWidth) + px(p.paddingTop) +
-                                        px(p.paddingBottom) + px(c.height) + px(c.marginTop) + px(c.marginBottom));
+    heap[(sizes >> 2) + 2] = 2 * FrameBorder;
+    heap[(sizes >> 2) + 3] = 2 * FrameBorder + CaptionHeight;
     return 1;
   }
 
@@ -590,6 +590,7 @@ var KolorvikPage = (() => {
     canvas.setAttribute('role', 'img');
     const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
     context.imageSmoothingEnabled = false;
+    if (background === null) background = pageBackground();
     context.fillStyle = `rgb(${background.join(', ')})`;
     context.fillRect(0, 0, bitmap.width, bitmap.height);
     context.drawImage(bitmap, 0, 0);
@@ -631,9 +632,9 @@ var KolorvikPage = (() => {
     showImage(files[0], x, y);
   }
 
-  function start() {
+  function pageBackground() {
     const rgb = getComputedStyle(document.body).backgroundColor.match(/\d+/g);
-    if (rgb && rgb.length >= 3) background = rgb.slice(0, 3).map(Number);
+    return rgb && rgb.length >= 3 ? rgb.slice(0, 3).map(Number) : [255, 255, 255];
   }
 
   window.addEventListener('keydown', onKeyDown, true);
@@ -643,8 +644,6 @@ var KolorvikPage = (() => {
   window.addEventListener('dragover', onDragOver);
   window.addEventListener('drop', onDrop);
   window.addEventListener('paste', onPaste);
-  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
-  else start();
 
   return {
     openWindow, placeWindow, create, getText, setText, addEntries, fill, setSliderRange, setSlider,
