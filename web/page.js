@@ -10,7 +10,21 @@ var Module = {
   onAbort: (what) => KolorvikPage.failed(String(what)),
   // index.html starts fetching and compiling kolorvik.wasm as soon as it is
   // read, while the rest of the page loads; here it is only instantiated.
+  // Compiled already, it is instantiated at once and the program builds its
+  // window in this same task, before the browser renders a frame without it.
   instantiateWasm: (imports, receive) => {
+    let instance = null;
+    if (window.kolorvikCompiled) {
+      try {
+        instance = new WebAssembly.Instance(window.kolorvikCompiled, imports);
+      } catch (err) {
+        instance = null;  // not allowed here: as below
+      }
+    }
+    if (instance !== null) {
+      receive(instance);
+      return {};
+    }
     const compiled = window.kolorvikWasm ||
       fetch('kolorvik.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
     compiled.then((module) => WebAssembly.instantiate(module, imports))
@@ -116,6 +130,7 @@ var KolorvikPage = (() => {
     client.style.width = w + 'px';
     client.style.height = h + 'px';
     document.body.appendChild(panel);
+    showHint(true);
     windowId = id;
     // The frame as kolorvik.css draws it, not read back from the page: any
     // read of style or layout now, before the controls exist, would cost the
@@ -126,6 +141,14 @@ var KolorvikPage = (() => {
     heap[(sizes >> 2) + 2] = 2 * FrameBorder;
     heap[(sizes >> 2) + 3] = 2 * FrameBorder + CaptionHeight;
     return 1;
+  }
+
+  // The hint on sampling shows with the window, as long as it is open: there
+  // is nothing to read colours with before, and a frame of the hint alone
+  // would cost the window's first frame a layout of its own.
+  function showHint(shown) {
+    const hint = document.querySelector('.hint');
+    if (hint) hint.hidden = !shown;
   }
 
   function placeWindow(left, top) {
@@ -514,6 +537,7 @@ var KolorvikPage = (() => {
       if (c.kind === Kind.Slider) endHeld(c, false);
     }
     if (panel !== null) panel.remove();
+    showHint(false);
     panel = null;
     client = null;
     titleText = null;
