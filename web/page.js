@@ -135,12 +135,26 @@ var KolorvikPage = (() => {
     // The frame as kolorvik.css draws it, not read back from the page: any
     // read of style or layout now, before the controls exist, would cost the
     // first frame a style and layout of its own. The page does not scroll, so
-    // the window's inner size is the screen.
-    heap[sizes >> 2] = window.innerWidth;
-    heap[(sizes >> 2) + 1] = window.innerHeight;
+    // the viewport is the screen.
+    heap[sizes >> 2] = viewportExtent('width');
+    heap[(sizes >> 2) + 1] = viewportExtent('height');
     heap[(sizes >> 2) + 2] = 2 * FrameBorder;
     heap[(sizes >> 2) + 3] = 2 * FrameBorder + CaptionHeight;
     return 1;
+  }
+
+  // The viewport's width or height in CSS pixels, found by media queries:
+  // they need no layout, where window.innerWidth, read before the first
+  // frame, lays out the page then and there.
+  function viewportExtent(axis) {
+    let low = 0;
+    let high = 1 << 15;
+    while (high - low > 1) {
+      const middle = (low + high) >> 1;
+      if (matchMedia(`(min-${axis}: ${middle}px)`).matches) low = middle;
+      else high = middle;
+    }
+    return low;
   }
 
   // The hint on sampling shows with the window, as long as it is open: there
