@@ -210,11 +210,8 @@ var KolorvikPage = (() => {
         const surface = element('canvas', null, el);
         surface.width = Math.max(w - 4, 1);
         surface.height = Math.max(h - 4, 1);
-        const context = surface.getContext('2d', { alpha: false });
-        context.imageSmoothingEnabled = false;
-        context.fillStyle = '#ffffff';  // white until first painted
-        context.fillRect(0, 0, surface.width, surface.height);
-        c = { kind, el, context, solid: 0xFFFFFF };
+        surface.style.backgroundColor = '#ffffff';  // white until first painted
+        c = { kind, el, surface, context: null, solid: 0xFFFFFF };
         break;
       }
       case Kind.List: {
@@ -272,14 +269,28 @@ var KolorvikPage = (() => {
 
   // A fill of the whole surface in the colour it already has changes no
   // pixel and so costs no repaint: sampling a still pointer stays idle.
+  // While the surface is one colour, its own background shows it; the 2D
+  // context, costly to set up, comes with the first fill of only a part.
   function fill(id, x, y, w, h, r, g, b) {
     const c = controls.get(id);
     if (!c || c.kind !== Kind.Canvas) return;
-    const canvas = c.context.canvas;
+    const canvas = c.surface;
     const whole = x <= 0 && y <= 0 && x + w >= canvas.width && y + h >= canvas.height;
     const colour = (r << 16) | (g << 8) | b;
     if (whole && c.solid === colour) return;
-    c.context.fillStyle = `rgb(${r}, ${g}, ${b})`;
+    const css = `rgb(${r}, ${g}, ${b})`;
+    if (whole && c.context === null) {
+      canvas.style.backgroundColor = css;
+      c.solid = colour;
+      return;
+    }
+    if (c.context === null) {
+      c.context = canvas.getContext('2d', { alpha: false });
+      c.context.imageSmoothingEnabled = false;
+      c.context.fillStyle = canvas.style.backgroundColor;  // what it shows until now
+      c.context.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    c.context.fillStyle = css;
     c.context.fillRect(x, y, w, h);  // the canvas clips what lies outside
     c.solid = whole ? colour : -1;
   }
