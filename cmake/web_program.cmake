@@ -5,15 +5,18 @@ add_executable(kolorvik app/main_web.cpp ui/toolkit_web.cpp sampler/screen_web.c
 target_link_libraries(kolorvik PRIVATE kolorvik_logic)
 kolorvik_warnings(kolorvik)
 set_target_properties(kolorvik PROPERTIES SUFFIX ".js")
-target_compile_options(kolorvik_core PRIVATE -Os -fno-exceptions -fno-rtti)
-target_compile_options(kolorvik_table PRIVATE -Os -fno-exceptions -fno-rtti)
-target_compile_options(kolorvik_logic PRIVATE -Os -fno-exceptions -fno-rtti)
-target_compile_options(kolorvik PRIVATE -Os -fno-exceptions -fno-rtti)
+# -O3 rather than -Os: the browser compiles each function on its first call,
+# on the page's own thread, so start-up pays per function called; inlined
+# into fewer, larger ones the program starts sooner, for a few KB more.
+target_compile_options(kolorvik_core PRIVATE -O3 -fno-exceptions -fno-rtti)
+target_compile_options(kolorvik_table PRIVATE -O3 -fno-exceptions -fno-rtti)
+target_compile_options(kolorvik_logic PRIVATE -O3 -fno-exceptions -fno-rtti)
+target_compile_options(kolorvik PRIVATE -O3 -fno-exceptions -fno-rtti)
 # ASYNCIFY lets the loop's 100 ms wait and the modal box yield to the browser.
 # Only the wait and the box ever suspend, and neither is reached through a
 # function pointer (the handlers never wait), so indirect calls stay plain.
 target_link_options(kolorvik PRIVATE
-  -Os
+  -O3
   -sASYNCIFY
   -sASYNCIFY_IGNORE_INDIRECT=1
   -sENVIRONMENT=web

@@ -10,7 +10,8 @@
 // - Emulated: the closed list's keys (arrows, pages, Home, End and typing
 //   choose an entry at once, as on a desktop; the page does this), the
 //   window (a panel with caption bar and close box, centred in
-//   the page), the labels and sunken frames, the canvas (a <canvas> of 24-bit
+//   the page), the labels and sunken frames, the canvas (a <canvas>: while
+//   one colour, its background shows it; a fill of a part draws in 24-bit
 //   colour, no smoothing) and the sliders: the page draws arrows, trough and
 //   thumb and reports raw pointer actions, held arrows and trough repeating on
 //   the page's timers; the new position is worked out here (steps of 1, pages

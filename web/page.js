@@ -10,7 +10,21 @@ var Module = {
   onAbort: (what) => KolorvikPage.failed(String(what)),
   // index.html starts fetching and compiling kolorvik.wasm as soon as it is
   // read, while the rest of the page loads; here it is only instantiated.
+  // Compiled already, it is instantiated at once and the program builds its
+  // window in this same task, before the browser renders a frame without it.
   instantiateWasm: (imports, receive) => {
+    let instance = null;
+    if (window.kolorvikCompiled) {
+      try {
+        instance = new WebAssembly.Instance(window.kolorvikCompiled, imports);
+      } catch (err) {
+        instance = null;  // not allowed here: as below
+      }
+    }
+    if (instance !== null) {
+      receive(instance);
+      return {};
+    }
     const compiled = window.kolorvikWasm ||
       fetch('kolorvik.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
     compiled.then((module) => WebAssembly.instantiate(module, imports))
@@ -38,6 +52,10 @@ var KolorvikPage = (() => {
   const RepeatDelayMs = 400;
   const RepeatEveryMs = 50;
 
+  // The window's frame in kolorvik.css: its border and the caption bar.
+  const FrameBorder = 1;
+  const CaptionHeight = 26;
+
   const queue = [];  // [message, a, b, c], oldest first
   let wake = null;   // resolves the wait that is suspended, if any
   let started = false;
@@ -52,7 +70,7 @@ var KolorvikPage = (() => {
 
   let pointer = null;  // [x, y] in CSS pixels of the viewport
   const images = [];   // bottom first: { x, y, w, h, data }
-  let background = [255, 255, 255];
+  let background = null;  // the page's colour under images, read when the first one comes
 
   function post(message, a = 0, b = 0, c = 0) {
     queue.push([message, a, b, c]);
@@ -112,20 +130,39 @@ var KolorvikPage = (() => {
     client.style.width = w + 'px';
     client.style.height = h + 'px';
     document.body.appendChild(panel);
+    showHint(true);
     windowId = id;
-    // The frame from the style sheet, not from a layout: laying out the page
-    // now, before any control, would cost the first frame a second layout.
-    // The page does not scroll, so the window's inner size is the screen.
-    const px = (v) => parseFloat(v) || 0;
-    const p = getComputedStyle(panel);
-    const c = getComputedStyle(caption);
-    heap[sizes >> 2] = window.innerWidth;
-    heap[(sizes >> 2) + 1] = window.innerHeight;
-    heap[(sizes >> 2) + 2] = Math.round(px(p.borderLeftWidth) + px(p.borderRightWidth) + px(p.paddingLeft) +
-                                        px(p.paddingRight));
-    heap[(sizes >> 2) + 3] = Math.round(px(p.borderTopWidth) + px(p.borderBottomWidth) + px(p.paddingTop) +
-                                        px(p.paddingBottom) + px(c.height) + px(c.marginTop) + px(c.marginBottom));
+    // The frame as kolorvik.css draws it, not read back from the page: any
+    // read of style or layout now, before the controls exist, would cost the
+    // first frame a style and layout of its own. The page does not scroll, so
+    // the viewport is the screen.
+    heap[sizes >> 2] = viewportExtent('width');
+    heap[(sizes >> 2) + 1] = viewportExtent('height');
+    heap[(sizes >> 2) + 2] = 2 * FrameBorder;
+    heap[(sizes >> 2) + 3] = 2 * FrameBorder + CaptionHeight;
     return 1;
+  }
+
+  // The viewport's width or height in CSS pixels, found by media queries:
+  // they need no layout, where window.innerWidth, read before the first
+  // frame, lays out the page then and there.
+  function viewportExtent(axis) {
+    let low = 0;
+    let high = 1 << 15;
+    while (high - low > 1) {
+      const middle = (low + high) >> 1;
+      if (matchMedia(`(min-${axis}: ${middle}px)`).matches) low = middle;
+      else high = middle;
+    }
+    return low;
+  }
+
+  // The hint on sampling shows with the window, as long as it is open: there
+  // is nothing to read colours with before, and a frame of the hint alone
+  // would cost the window's first frame a layout of its own.
+  function showHint(shown) {
+    const hint = document.querySelector('.hint');
+    if (hint) hint.hidden = !shown;
   }
 
   function placeWindow(left, top) {
@@ -173,11 +210,8 @@ var KolorvikPage = (() => {
         const surface = element('canvas', null, el);
         surface.width = Math.max(w - 4, 1);
         surface.height = Math.max(h - 4, 1);
-        const context = surface.getContext('2d', { alpha: false });
-        context.imageSmoothingEnabled = false;
-        context.fillStyle = '#ffffff';  // white until first painted
-        context.fillRect(0, 0, surface.width, surface.height);
-        c = { kind, el, context, solid: 0xFFFFFF };
+        surface.style.backgroundColor = '#ffffff';  // white until first painted
+        c = { kind, el, surface, context: null, solid: 0xFFFFFF };
         break;
       }
       case Kind.List: {
@@ -235,14 +269,28 @@ var KolorvikPage = (() => {
 
   // A fill of the whole surface in the colour it already has changes no
   // pixel and so costs no repaint: sampling a still pointer stays idle.
+  // While the surface is one colour, its own background shows it; the 2D
+  // context, costly to set up, comes with the first fill of only a part.
   function fill(id, x, y, w, h, r, g, b) {
     const c = controls.get(id);
     if (!c || c.kind !== Kind.Canvas) return;
-    const canvas = c.context.canvas;
+    const canvas = c.surface;
     const whole = x <= 0 && y <= 0 && x + w >= canvas.width && y + h >= canvas.height;
     const colour = (r << 16) | (g << 8) | b;
     if (whole && c.solid === colour) return;
-    c.context.fillStyle = `rgb(${r}, ${g}, ${b})`;
+    const css = `rgb(${r}, ${g}, ${b})`;
+    if (whole && c.context === null) {
+      canvas.style.backgroundColor = css;
+      c.solid = colour;
+      return;
+    }
+    if (c.context === null) {
+      c.context = canvas.getContext('2d', { alpha: false });
+      c.context.imageSmoothingEnabled = false;
+      c.context.fillStyle = canvas.style.backgroundColor;  // what it shows until now
+      c.context.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    c.context.fillStyle = css;
     c.context.fillRect(x, y, w, h);  // the canvas clips what lies outside
     c.solid = whole ? colour : -1;
   }
@@ -514,6 +562,7 @@ var KolorvikPage = (() => {
       if (c.kind === Kind.Slider) endHeld(c, false);
     }
     if (panel !== null) panel.remove();
+    showHint(false);
     panel = null;
     client = null;
     titleText = null;
@@ -590,6 +639,7 @@ var KolorvikPage = (() => {
     canvas.setAttribute('role', 'img');
     const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
     context.imageSmoothingEnabled = false;
+    if (background === null) background = pageBackground();
     context.fillStyle = `rgb(${background.join(', ')})`;
     context.fillRect(0, 0, bitmap.width, bitmap.height);
     context.drawImage(bitmap, 0, 0);
@@ -631,9 +681,9 @@ var KolorvikPage = (() => {
     showImage(files[0], x, y);
   }
 
-  function start() {
+  function pageBackground() {
     const rgb = getComputedStyle(document.body).backgroundColor.match(/\d+/g);
-    if (rgb && rgb.length >= 3) background = rgb.slice(0, 3).map(Number);
+    return rgb && rgb.length >= 3 ? rgb.slice(0, 3).map(Number) : [255, 255, 255];
   }
 
   window.addEventListener('keydown', onKeyDown, true);
@@ -643,8 +693,6 @@ var KolorvikPage = (() => {
   window.addEventListener('dragover', onDragOver);
   window.addEventListener('drop', onDrop);
   window.addEventListener('paste', onPaste);
-  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
-  else start();
 
   return {
     openWindow, placeWindow, create, getText, setText, addEntries, fill, setSliderRange, setSlider,
