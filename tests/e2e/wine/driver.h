@@ -21,6 +21,7 @@ constexpr int32_t kDeadlineMs = 15000;
 // ---- harness.cpp: checks, polling, the program under test ----
 void Check(bool ok, const std::string& what, const std::string& detail = "");
 void Note(const std::string& text);  // a figure, not a check
+uint64_t Microseconds();            // a steady clock, for the figures
 int32_t PassedCount();
 int32_t FailedCount();
 void PumpOwnMessages();

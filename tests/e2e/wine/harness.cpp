@@ -40,6 +40,14 @@ void Check(bool ok, const std::string& what, const std::string& detail) {
   std::fflush(stdout);
 }
 
+uint64_t Microseconds() {
+  static LARGE_INTEGER frequency{};
+  if (frequency.QuadPart == 0) QueryPerformanceFrequency(&frequency);
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<uint64_t>(now.QuadPart) * 1000000u / static_cast<uint64_t>(frequency.QuadPart);
+}
+
 void Note(const std::string& text) {
   std::printf("note %s\n", text.c_str());
   std::fflush(stdout);

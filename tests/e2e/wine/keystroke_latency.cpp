@@ -10,14 +10,6 @@
 namespace e2e {
 namespace {
 
-uint64_t Microseconds() {
-  static LARGE_INTEGER frequency{};
-  if (frequency.QuadPart == 0) QueryPerformanceFrequency(&frequency);
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<uint64_t>(now.QuadPart) * 1000000u / static_cast<uint64_t>(frequency.QuadPart);
-}
-
 void SendKey(WORD vk, wchar_t c) {
   INPUT in[2] = {};
   for (INPUT& i : in) {

@@ -18,14 +18,6 @@ uint64_t Median(std::vector<uint64_t> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-uint64_t Microseconds() {
-  static LARGE_INTEGER frequency{};
-  if (frequency.QuadPart == 0) QueryPerformanceFrequency(&frequency);
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<uint64_t>(now.QuadPart) * 1000000u / static_cast<uint64_t>(frequency.QuadPart);
-}
-
 struct Contender {
   std::string name;  // the file name without ".exe"
   std::string exePath;
