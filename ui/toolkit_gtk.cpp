@@ -743,8 +743,9 @@ bool Init() {
   // while the theme is parsed, instead of holding up the first edit field,
   // which measures its text.
   pango_cairo_font_map_get_default();
-  // A click into the trough pages, as the slider's action table says; the
-  // thumb still jumps with Shift or the middle button.
+  // A click into the trough pages, as the slider's action table says. GTK
+  // would still jump the thumb with Shift or the middle button; those are
+  // taken off in TakeSliderButton.
   g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", FALSE, nullptr);
   GtkCssProvider* css = gtk_css_provider_new();
   gtk_css_provider_load_from_data(css, kStyle, -1, nullptr);

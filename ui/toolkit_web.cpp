@@ -337,9 +337,9 @@ std::string GetControlText(ControlId id) {
 }
 
 void SetControlText(ControlId id, std::string_view text) {
-  const Control* c = Find(id);
+  Control* c = Find(id);
   if (id == g_windowId || (c != nullptr && c->kind != Kind::Slider && c->kind != Kind::Canvas)) {
-    if (c != nullptr && c->kind == Kind::Label) Find(id)->text = std::string(text);
+    if (c != nullptr && c->kind == Kind::Label) c->text = std::string(text);
     WebSetText(id, text.data(), Length(text));
   }
 }

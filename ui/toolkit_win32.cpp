@@ -101,12 +101,12 @@ HWND g_lastFocus = nullptr;
 // is not enough: a change of the active window may reset its key state while
 // the key is still held.
 HHOOK g_keyHook = nullptr;
+bool g_held[256] = {};
+bool g_repeated[256] = {};
 // Accessible names are worked out and handed to the system only when an
 // assistive tool first asks for an object: nothing of it at start-up.
 bool g_named = false;
 bool g_namedByService = false;
-bool g_held[256] = {};
-bool g_repeated[256] = {};
 
 // Control texts are UTF-16 to the system and UTF-8 to the program.
 std::wstring Wide(std::string_view text) {
