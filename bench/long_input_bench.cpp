@@ -29,9 +29,10 @@ void ParseCode(benchmark::State& state, const LongTextKind* kind) {
 
 bool RegisterLongInputs() {
   for (const LongTextKind& kind : kLongTextKinds) {
-    for (const auto& [parser, fn] : {std::pair{"ParseRgbText", &ParseRgb}, std::pair{"ParseCodeNumber", &ParseCode}}) {
-      benchmark::internal::Benchmark* b =
-          benchmark::RegisterBenchmark((std::string("BM_Long") + parser + "/" + kind.name).c_str(), fn, &kind);
+    for (const auto& [parser, fn] :
+         {std::pair{"ParseRgbText", &ParseRgb}, std::pair{"ParseCodeNumber", &ParseCode}}) {
+      benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(
+          (std::string("BM_Long") + parser + "/" + kind.name).c_str(), fn, &kind);
       for (int64_t length = 1000; length <= 32000; length *= 2) b->Arg(length);
       b->Complexity();
     }

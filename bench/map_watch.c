@@ -32,8 +32,9 @@ static long window_pid(Display* d, Window w) {
   unsigned char* data = NULL;
   long pid = -1;
   Atom net_wm_pid = XInternAtom(d, "_NET_WM_PID", False);
-  if (XGetWindowProperty(d, w, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                         &after, &data) == Success && data != NULL && count == 1) {
+  if (XGetWindowProperty(d, w, net_wm_pid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data != NULL && count == 1) {
     pid = (long)*(unsigned long*)data;
   }
   if (data != NULL) XFree(data);
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   const pid_t child = fork();
   if (child > 0) setpgid(child, child);
   if (child == 0) {
-    setpgid(0, 0);  /* a group of its own, so that helpers it forks end too */
+    setpgid(0, 0); /* a group of its own, so that helpers it forks end too */
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) {
       dup2(quiet, 1);
@@ -143,10 +144,9 @@ int main(int argc, char** argv) {
     kill(child, SIGTERM);
     wait4(child, &status, 0, &usage);
   }
-  kill(-child, SIGKILL);  /* whatever of its group is left */
+  kill(-child, SIGKILL); /* whatever of its group is left */
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-  printf("map_ms=%.1f drawn_ms=%.1f peak_rss_kb=%ld exit=%d\n", mapped, drawn, usage.ru_maxrss,
-         code);
+  printf("map_ms=%.1f drawn_ms=%.1f peak_rss_kb=%ld exit=%d\n", mapped, drawn, usage.ru_maxrss, code);
   XCloseDisplay(d);
   return drawn < 0 ? 1 : 0;
 }

@@ -45,10 +45,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   AdjustWindowRectEx(&outer, style, FALSE, 0);
   const int32_t width = outer.right - outer.left;
   const int32_t height = outer.bottom - outer.top;
-  HWND hwnd = CreateWindowExA(0, wc.lpszClassName, "Minimal", style,
-                              (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                              (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height,
-                              nullptr, nullptr, instance, nullptr);
+  HWND hwnd = CreateWindowExA(
+      0, wc.lpszClassName, "Minimal", style, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+      (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, nullptr, nullptr, instance, nullptr);
   if (hwnd == nullptr) return 0;
   ShowWindow(hwnd, SW_SHOWNORMAL);
   UpdateWindow(hwnd);

@@ -81,7 +81,8 @@ void Swatch() {
 }
 
 void Field(int32_t id, int32_t x, const wchar_t* text) {
-  HWND hwnd = Child(id, WS_EX_CLIENTEDGE, L"EDIT", text, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, x, 185, 120, 30);
+  HWND hwnd =
+      Child(id, WS_EX_CLIENTEDGE, L"EDIT", text, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, x, 185, 120, 30);
   SendMessageW(hwnd, EM_SETLIMITTEXT, 32767, 0);
 }
 
@@ -95,7 +96,8 @@ void List() {
   SendMessageW(hwnd, CB_INITSTORAGE, 2048, 64 * 1024);
   wchar_t entry[64];
   for (const std::string_view text : kolorvik::NamedColourTable) {
-    const int32_t n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int32_t>(text.size()), entry, 63);
+    const int32_t n =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int32_t>(text.size()), entry, 63);
     entry[n > 0 ? n : 0] = 0;
     SendMessageW(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
   }
@@ -127,8 +129,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   AdjustWindowRectEx(&outer, style, FALSE, 0);
   const int32_t width = outer.right - outer.left;
   const int32_t height = outer.bottom - outer.top;
-  g_window = CreateWindowExW(0, L"PlainWindow", L"Plain", style,
-                             (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+  g_window = CreateWindowExW(0, L"PlainWindow", L"Plain", style, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
                              (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, nullptr, nullptr,
                              instance, nullptr);
   if (g_window == nullptr) return 0;

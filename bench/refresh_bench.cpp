@@ -104,7 +104,9 @@ bool RegisterLongHandlers() {
   for (const LongTextKind& kind : kLongTextKinds) {
     for (int64_t which = 0; which < 3; ++which) {
       const std::string name = std::string("BM_Handler32k/") + fieldNames[which] + "/" + kind.name;
-      benchmark::RegisterBenchmark(name.c_str(), LongHandler, &kind)->Arg(which)->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(name.c_str(), LongHandler, &kind)
+          ->Arg(which)
+          ->Unit(benchmark::kMicrosecond);
     }
   }
   return true;

@@ -28,13 +28,15 @@ ColourState Expected(int32_t field, const std::string& text) {
   return field == kHex888Field ? UnpackHex888(n) : ExpandHex565(n);
 }
 
-void CheckCodeField(int32_t field, int32_t typedField, const std::string& typed, const std::string& formatted) {
+void CheckCodeField(int32_t field, int32_t typedField, const std::string& typed,
+                    const std::string& formatted) {
   Check(fake::Text(field) == (field == typedField ? typed : formatted),
         "the typed field keeps its text, the others show the code");
 }
 
 void CheckChannel(int32_t slider, int32_t readout, int32_t value, int32_t divisor) {
-  Check(fake::Position(slider) == std::clamp(value, 0, 257), "the slider stands at the channel, held in 0..257");
+  Check(fake::Position(slider) == std::clamp(value, 0, 257),
+        "the slider stands at the channel, held in 0..257");
   Check(fake::Text(readout) == plain::FormatChannelReadout(value, divisor), "the readout shows the channel");
 }
 
@@ -51,12 +53,14 @@ void CheckInStep(int32_t field, const std::string& typed) {
   const uint32_t v = static_cast<uint32_t>(c.red) + static_cast<uint32_t>(c.green) * 256u +
                      static_cast<uint32_t>(c.blue) * 65536u;
   const fake::Control* swatch = fake::Find(kSwatch);
-  Check(swatch != nullptr && swatch->surfaceWidth > 0 && swatch->surfaceHeight > 0, "the swatch has a surface");
+  Check(swatch != nullptr && swatch->surfaceWidth > 0 && swatch->surfaceHeight > 0,
+        "the swatch has a surface");
   // Corners, edge middles and centre: the fill covers the whole surface.
   const int32_t w = swatch->surfaceWidth, h = swatch->surfaceHeight;
   for (const int32_t y : {0, h / 2, h - 1}) {
     for (const int32_t x : {0, w / 2, w - 1}) {
-      Check(swatch->pixels[static_cast<size_t>(y * w + x)] == (v & 0xFFFFFFu), "the whole swatch shows the colour");
+      Check(swatch->pixels[static_cast<size_t>(y * w + x)] == (v & 0xFFFFFFu),
+            "the whole swatch shows the colour");
     }
   }
 }

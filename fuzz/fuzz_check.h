@@ -14,7 +14,8 @@ namespace kolorvik::fuzz {
 
 // The caller's place comes from the compiler builtins: clang 14 has no
 // std::source_location over libstdc++.
-inline void Check(bool holds, const char* rule, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+inline void Check(bool holds, const char* rule, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE()) {
   if (holds) return;
   std::fprintf(stderr, "%s:%d: rule broken: %s\n", file, line, rule);
   std::abort();

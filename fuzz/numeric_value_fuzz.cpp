@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(kolorvik::NumericValue(" \t " + text) == value, "leading spaces and tabs are skipped");
   Check(kolorvik::NumericValue(text + "z") == value, "a non-digit ends the number");
 
-  const bool startsPlain = text.empty() || (text[0] != ' ' && text[0] != '\t' && text[0] != '-' && text[0] != '+');
+  const bool startsPlain =
+      text.empty() || (text[0] != ' ' && text[0] != '\t' && text[0] != '-' && text[0] != '+');
   if (startsPlain) {
     const uint64_t negated = 0u - static_cast<uint64_t>(value);
     Check(kolorvik::NumericValue("-" + text) == static_cast<int64_t>(negated), "a minus negates, wrapping");

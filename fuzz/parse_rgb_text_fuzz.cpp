@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = kolorvik::fuzz::AsText(data, size);
   const ColourState parsed = kolorvik::ParseRgbText(text);
   Check(Same(parsed, kolorvik::plain::ParseRgbText(text)), "fast and plain ParseRgbText agree");
-  Check(Same(kolorvik::ParseRgbText(kolorvik::fuzz::UpperAscii(text)), parsed), "letter case does not matter");
+  Check(Same(kolorvik::ParseRgbText(kolorvik::fuzz::UpperAscii(text)), parsed),
+        "letter case does not matter");
 
   // The call form of any colour, even with this text after it, reads back.
   const ColourState written = {kolorvik::fuzz::Leading32(data, size), parsed.green, parsed.red ^ parsed.blue};

@@ -36,7 +36,9 @@ std::string Substitute(const std::string& text, std::string_view pattern, std::s
   return out;
 }
 
-std::string Remove(const std::string& text, std::string_view pattern) { return Substitute(text, pattern, "", true); }
+std::string Remove(const std::string& text, std::string_view pattern) {
+  return Substitute(text, pattern, "", true);
+}
 
 std::string Replace(const std::string& text, std::string_view pattern, std::string_view with) {
   return Substitute(text, pattern, with, false);
@@ -121,7 +123,8 @@ ColourState ParseRgbText(std::string_view text) {
   do {
     t = Replace(t, "  ", " ");
   } while (t.find("  ") != std::string::npos);
-  return {Low32(NumericValue(Field(t, 1))), Low32(NumericValue(Field(t, 2))), Low32(NumericValue(Field(t, 3)))};
+  return {Low32(NumericValue(Field(t, 1))), Low32(NumericValue(Field(t, 2))),
+          Low32(NumericValue(Field(t, 3)))};
 }
 
 int32_t ParseCodeNumber(std::string_view text) {

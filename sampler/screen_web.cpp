@@ -20,9 +20,9 @@
 namespace kolorvik::screen {
 namespace {
 
-EM_JS(int, WebReadPointer, (int32_t* xy), {
+EM_JS(int, WebReadPointer, (int32_t * xy), {
   const p = KolorvikPage.pointer();
-  if (p === null) return 0;
+  if (p == = null) return 0;
   HEAP32[xy >> 2] = p[0];
   HEAP32[(xy >> 2) + 1] = p[1];
   return 1;

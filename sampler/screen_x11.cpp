@@ -136,8 +136,8 @@ bool ReadPointer(int32_t* x, int32_t* y) {
   unsigned int buttons = 0;
   // False when the pointer is on another screen of the display.
   TrapErrors();
-  const Bool same = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX,
-                                  &windowY, &buttons);
+  const Bool same = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY,
+                                  &windowX, &windowY, &buttons);
   UntrapErrors();
   if (!same) return false;
   *x = rootX;

@@ -25,7 +25,8 @@ Libraries g_libs;
 
 template <typename Fn>
 void Look(HMODULE module, const char* name, Fn* fn) {
-  *fn = module != nullptr ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+  *fn = module != nullptr ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                          : nullptr;
 }
 
 bool LoadLibraries() {
@@ -71,7 +72,9 @@ class NamedAccessible final : public IAccessible {
     return static_cast<ULONG>(left);
   }
 
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return standard_->GetTypeInfoCount(count); }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    return standard_->GetTypeInfoCount(count);
+  }
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override {
     return standard_->GetTypeInfo(index, lcid, info);
   }
@@ -93,8 +96,12 @@ class NamedAccessible final : public IAccessible {
     return standard_->get_accName(child, name);
   }
 
-  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override { return standard_->get_accParent(parent); }
-  HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override { return standard_->get_accChildCount(count); }
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+    return standard_->get_accParent(parent);
+  }
+  HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
+    return standard_->get_accChildCount(count);
+  }
   HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
     return standard_->get_accChild(child, out);
   }
@@ -126,7 +133,9 @@ class NamedAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
     return standard_->get_accDefaultAction(child, action);
   }
-  HRESULT STDMETHODCALLTYPE accSelect(LONG how, VARIANT child) override { return standard_->accSelect(how, child); }
+  HRESULT STDMETHODCALLTYPE accSelect(LONG how, VARIANT child) override {
+    return standard_->accSelect(how, child);
+  }
   HRESULT STDMETHODCALLTYPE accLocation(LONG* x, LONG* y, LONG* w, LONG* h, VARIANT child) override {
     return standard_->accLocation(x, y, w, h, child);
   }
@@ -159,8 +168,8 @@ class NamedAccessible final : public IAccessible {
 bool NameThroughPropertyService(const HWND* controls, const std::wstring* names, int count) {
   if (!LoadLibraries()) return false;
   IAccPropServices* service = nullptr;
-  if (FAILED(g_libs.coCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                              reinterpret_cast<void**>(&service)))) {
+  if (FAILED(g_libs.coCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IAccPropServices, reinterpret_cast<void**>(&service)))) {
     return false;
   }
   bool named = true;
@@ -177,7 +186,7 @@ bool AnswerWithName(HWND control, WPARAM flags, const std::wstring& name, LRESUL
   if (!LoadLibraries()) return false;
   IAccessible* standard = nullptr;
   if (FAILED(g_libs.createStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
-                                       reinterpret_cast<void**>(&standard)))) {
+                                              reinterpret_cast<void**>(&standard)))) {
     return false;
   }
   auto* named = new NamedAccessible(standard, name);

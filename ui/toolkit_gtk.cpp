@@ -63,13 +63,13 @@ struct Control {
   GtkWidget* outer = nullptr;  // what sits in the fixed container (a frame or the control)
   GtkWidget* inner = nullptr;  // the label, scroll bar, entry, drawing area or combo box
   int32_t x = 0, y = 0, w = 0, h = 0;
-  GtkAdjustment* adjustment = nullptr;       // slider
+  GtkAdjustment* adjustment = nullptr;         // slider
   int32_t minimum = 0, maximum = 0, page = 0;  // slider
-  cairo_surface_t* surface = nullptr;        // canvas, 24 bits per pixel
-  bool repaint = false;                      // canvas: pixels changed since it was last shown
-  GtkListStore* entries = nullptr;           // list, owned by the combo box
-  bool detached = false;  // list: entries being added while the box does not show them
-  std::vector<std::string> held;  // list: entries not yet in the store
+  cairo_surface_t* surface = nullptr;          // canvas, 24 bits per pixel
+  bool repaint = false;                        // canvas: pixels changed since it was last shown
+  GtkListStore* entries = nullptr;             // list, owned by the combo box
+  bool detached = false;                       // list: entries being added while the box does not show them
+  std::vector<std::string> held;               // list: entries not yet in the store
   // Edit field: the one level of undo, as an edit control elsewhere keeps it.
   std::string undoText;
   bool canUndo = false;
@@ -172,7 +172,6 @@ gboolean OnDestroyedFromOutside(GtkWidget*, GdkEvent*, gpointer) {
   return TRUE;
 }
 
-
 // GDK reports the destruction above as a warning of its own; it is expected.
 // Every other message is written as GLib writes it.
 GLogWriterOutput OnLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
@@ -238,7 +237,8 @@ GtkBorder FrameOf(GdkWindow* native) {
 #ifdef GDK_WINDOWING_X11
   if (!GDK_IS_X11_WINDOW(native)) return frame;
   GdkScreen* screen = gdk_window_get_screen(native);
-  if (!gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
+  if (!gdk_x11_screen_supports_net_wm_hint(screen,
+                                           gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
     return frame;
   }
   Display* display = GDK_WINDOW_XDISPLAY(native);
@@ -259,8 +259,8 @@ GtkBorder FrameOf(GdkWindow* native) {
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    const bool got = XGetWindowProperty(display, xid, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                                        &after, &data) == Success &&
+    const bool got = XGetWindowProperty(display, xid, extents, 0, 4, False, XA_CARDINAL, &type, &format,
+                                        &count, &after, &data) == Success &&
                      type == XA_CARDINAL && format == 32 && count == 4;
     if (got) {
       const long* v = reinterpret_cast<const long*>(data);
@@ -472,7 +472,6 @@ void AttachAllEntries() {
   for (Control& c : g.controls) AttachEntries(c);
 }
 
-
 // ---- input: what the wait takes before a control sees it
 
 // The control that is or holds the widget; null for none.
@@ -632,8 +631,8 @@ bool TakeKeyPress(GdkEvent* event) {
     return true;
   }
   const gunichar letter = gdk_keyval_to_unicode(key->keyval);
-  if (focused != nullptr && focused->kind == Kind::List && (modifiers & ~static_cast<guint>(GDK_SHIFT_MASK)) == 0 &&
-      letter > 0x20 && letter < 0x7F) {
+  if (focused != nullptr && focused->kind == Kind::List &&
+      (modifiers & ~static_cast<guint>(GDK_SHIFT_MASK)) == 0 && letter > 0x20 && letter < 0x7F) {
     SelectByLetter(*focused, letter);
     return true;
   }
@@ -694,7 +693,9 @@ const Control* LabelWhere(bool (*fits)(const Control& label, const Control& c), 
   return best;
 }
 
-bool CaptionAbove(const Control& label, const Control& c) { return label.x == c.x && label.y + label.h == c.y; }
+bool CaptionAbove(const Control& label, const Control& c) {
+  return label.x == c.x && label.y + label.h == c.y;
+}
 bool BandLabel(const Control& label, const Control& c) { return label.x == c.x && label.y + label.h <= c.y; }
 bool RowLabel(const Control& label, const Control& c) { return label.y == c.y && label.x < c.x; }
 
@@ -894,7 +895,7 @@ void ShowMessageBox(std::string_view title, std::string_view text) {
 
 void ReleaseAll() {
   for (Control& c : g.controls) c.held.clear();  // never shown: not worth a store
-  AttachAllEntries();  // so that the box frees the store with itself
+  AttachAllEntries();                            // so that the box frees the store with itself
   if (g.window != nullptr) gtk_widget_destroy(g.window);
   ForgetWindow();
   g.shortcuts.clear();
@@ -902,7 +903,6 @@ void ReleaseAll() {
   // Let the destruction reach the display before the process ends.
   if (g.ready) gdk_display_flush(gdk_display_get_default());
 }
-
 
 // ---- controls --------------------------------------------------------------
 

@@ -45,11 +45,11 @@ enum class Kind { Label, Slider, Edit, Canvas, List };
 // What the page queues, as JavaScript numbers them.
 enum Message : int32_t {
   kNone = 0,
-  kChange = 1,    // a, the control; an edit field's text or the list's entry
-  kSlider = 2,    // a, the slider; b, the action; c, the dragged position
-  kKey = 3,       // a, the function key's number (1, 4 to 8)
-  kTab = 4,       // a, 1 for Shift+Tab
-  kClose = 5,     // the close box
+  kChange = 1,  // a, the control; an edit field's text or the list's entry
+  kSlider = 2,  // a, the slider; b, the action; c, the dragged position
+  kKey = 3,     // a, the function key's number (1, 4 to 8)
+  kTab = 4,     // a, 1 for Shift+Tab
+  kClose = 5,   // the close box
 };
 
 enum SliderAction : int32_t {
@@ -89,21 +89,24 @@ PendingEntries g_entries = {0, ""};
 
 // ---- the page's side ---------------------------------------------------------
 
-EM_JS(int, WebReady, (), { return typeof KolorvikPage === 'object' ? 1 : 0; });
+EM_JS(int, WebReady, (), { return typeof KolorvikPage == = 'object' ? 1 : 0; });
 
-EM_JS(int, WebOpenWindow, (int32_t id, int32_t w, int32_t h, const char* title, int32_t titleLength, int32_t* frame), {
-  return KolorvikPage.openWindow(id, w, h, UTF8ToString(title, titleLength), frame, HEAP32);
-});
+EM_JS(int, WebOpenWindow,
+      (int32_t id, int32_t w, int32_t h, const char* title, int32_t titleLength, int32_t* frame),
+      { return KolorvikPage.openWindow(id, w, h, UTF8ToString(title, titleLength), frame, HEAP32); });
 
 EM_JS(void, WebPlaceWindow, (int32_t left, int32_t top), { KolorvikPage.placeWindow(left, top); });
 
-EM_JS(void, WebCreate, (int32_t kind, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const char* text, int32_t textLength, int32_t style, const char* name, int32_t nameLength), {
-  KolorvikPage.create(kind, id, x, y, w, h, UTF8ToString(text, textLength), style, UTF8ToString(name, nameLength));
-});
+EM_JS(void, WebCreate,
+      (int32_t kind, int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const char* text,
+       int32_t textLength, int32_t style, const char* name, int32_t nameLength),
+      {
+        KolorvikPage.create(kind, id, x, y, w, h, UTF8ToString(text, textLength), style,
+                            UTF8ToString(name, nameLength));
+      });
 
-EM_JS(void, WebSetSliderRange, (int32_t id, int32_t minimum, int32_t reachable), {
-  KolorvikPage.setSliderRange(id, minimum, reachable);
-});
+EM_JS(void, WebSetSliderRange, (int32_t id, int32_t minimum, int32_t reachable),
+      { KolorvikPage.setSliderRange(id, minimum, reachable); });
 
 EM_JS(void, WebSetSlider, (int32_t id, int32_t position), { KolorvikPage.setSlider(id, position); });
 
@@ -115,29 +118,28 @@ EM_JS(char*, WebGetText, (int32_t id), {
   return buffer;
 });
 
-EM_JS(void, WebSetText, (int32_t id, const char* text, int32_t length), {
-  KolorvikPage.setText(id, UTF8ToString(text, length));
-});
+EM_JS(void, WebSetText, (int32_t id, const char* text, int32_t length),
+      { KolorvikPage.setText(id, UTF8ToString(text, length)); });
 
-EM_JS(void, WebAddEntries, (int32_t id, const char* texts, int32_t length), {
-  KolorvikPage.addEntries(id, UTF8ToString(texts, length));
-});
+EM_JS(void, WebAddEntries, (int32_t id, const char* texts, int32_t length),
+      { KolorvikPage.addEntries(id, UTF8ToString(texts, length)); });
 
 EM_JS(int32_t, WebFocused, (), { return KolorvikPage.focused(); });
 
 EM_JS(void, WebFocus, (int32_t id), { KolorvikPage.focus(id); });
 
-EM_JS(void, WebFill, (int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t r, int32_t g, int32_t b), {
-  KolorvikPage.fill(id, x, y, w, h, r, g, b);
-});
+EM_JS(void, WebFill,
+      (int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t r, int32_t g, int32_t b),
+      { KolorvikPage.fill(id, x, y, w, h, r, g, b); });
 
-EM_JS(int32_t, WebNextMessage, (int32_t* args), { return KolorvikPage.nextMessage(args, HEAP32); });
+EM_JS(int32_t, WebNextMessage, (int32_t * args), { return KolorvikPage.nextMessage(args, HEAP32); });
 
 EM_ASYNC_JS(void, WebWait, (int32_t timeoutMs), { await KolorvikPage.wait(timeoutMs); });
 
-EM_ASYNC_JS(void, WebShowBox, (const char* title, int32_t titleLength, const char* text, int32_t textLength), {
-  await KolorvikPage.showBox(UTF8ToString(title, titleLength), UTF8ToString(text, textLength));
-});
+EM_ASYNC_JS(void, WebShowBox, (const char* title, int32_t titleLength, const char* text, int32_t textLength),
+            {
+              await KolorvikPage.showBox(UTF8ToString(title, titleLength), UTF8ToString(text, textLength));
+            });
 
 EM_JS(void, WebReleaseAll, (), { KolorvikPage.releaseAll(); });
 
@@ -166,7 +168,9 @@ Control* Add(ControlId id, Kind kind, int32_t x, int32_t y, int32_t w, int32_t h
 
 // ---- accessible names, as a desktop derives them from the labels beside -----
 
-bool Named(const Control& c) { return c.kind == Kind::Label && c.text.find_first_not_of(' ') != std::string::npos; }
+bool Named(const Control& c) {
+  return c.kind == Kind::Label && c.text.find_first_not_of(' ') != std::string::npos;
+}
 
 // The last label with a text that was made before `before`: a channel's band
 // label for its slider and readout.
@@ -305,8 +309,8 @@ void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int3
 void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
                      tk::EditStyle style) {
   // An editable field is named by its caption, a readout by its channel.
-  const std::string name = style == tk::EditStyle::Editable ? CaptionAbove(x, y)
-                                                            : BandName(g_controls.size()) + " value";
+  const std::string name =
+      style == tk::EditStyle::Editable ? CaptionAbove(x, y) : BandName(g_controls.size()) + " value";
   if (Add(id, Kind::Edit, x, y, w, h, "") == nullptr) return;
   WebCreate(static_cast<int32_t>(Kind::Edit), id, x, y, w, h, text.data(), Length(text),
             static_cast<int32_t>(style), name.data(), Length(name));
@@ -415,8 +419,8 @@ bool OpenDrawing(ControlId canvas) {
 void FillRectangle(ControlId canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
   const Control* c = Find(canvas);
   if (c == nullptr || c->kind != Kind::Canvas) return;
-  WebFill(canvas, x, y, w, h, static_cast<int32_t>(colour & 0xFFu), static_cast<int32_t>((colour >> 8) & 0xFFu),
-          static_cast<int32_t>((colour >> 16) & 0xFFu));
+  WebFill(canvas, x, y, w, h, static_cast<int32_t>(colour & 0xFFu),
+          static_cast<int32_t>((colour >> 8) & 0xFFu), static_cast<int32_t>((colour >> 16) & 0xFFu));
 }
 
 // The canvas shows what was filled in the browser's next frame.

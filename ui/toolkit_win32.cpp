@@ -205,8 +205,8 @@ void OnControlCommand(HWND control, int32_t code) {
   if ((kind == Kind::Edit && code == EN_SETFOCUS) || (kind == Kind::List && code == CBN_SETFOCUS)) {
     g_lastFocus = control;
   }
-  const bool change = (kind == Kind::Edit && code == EN_CHANGE) ||
-                      (kind == Kind::List && code == CBN_SELCHANGE);
+  const bool change =
+      (kind == Kind::Edit && code == EN_CHANGE) || (kind == Kind::List && code == CBN_SELCHANGE);
   tk::ReportNotification(id, change ? tk::Notification::Change : tk::Notification::Other);
 }
 
@@ -320,14 +320,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         return 0;  // the system would focus the window itself
       }
       return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_SETFOCUS:
-      RestoreFocus();
-      return 0;
-    case WM_GETOBJECT:
-      NameControls();
-      return DefWindowProcW(hwnd, message, wParam, lParam);
-    default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_SETFOCUS: RestoreFocus(); return 0;
+    case WM_GETOBJECT: NameControls(); return DefWindowProcW(hwnd, message, wParam, lParam);
+    default: return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 }
 
@@ -338,8 +333,7 @@ void Present(const Control& c, HDC target) {
 
 LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;  // the picture covers the whole client area
+    case WM_ERASEBKGND: return 1;  // the picture covers the whole client area
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
@@ -348,8 +342,7 @@ LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       EndPaint(hwnd, &ps);
       return 0;
     }
-    default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+    default: return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 }
 
@@ -364,15 +357,15 @@ bool RegisterWindowClass(const wchar_t* name, WNDPROC proc, HBRUSH background) {
   return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-HWND MakeChild(ControlId id, Kind kind, DWORD exStyle, const wchar_t* cls, std::string_view text,
-               DWORD style, int32_t x, int32_t y, int32_t w, int32_t h) {
+HWND MakeChild(ControlId id, Kind kind, DWORD exStyle, const wchar_t* cls, std::string_view text, DWORD style,
+               int32_t x, int32_t y, int32_t w, int32_t h) {
   if (g_window == nullptr || id < 0 || id >= kMaxControls || g_controls[id].hwnd != nullptr) {
     return nullptr;
   }
   const std::wstring caption = Wide(text);
-  HWND hwnd = CreateWindowExW(exStyle, cls, caption.c_str(), WS_CHILD | WS_VISIBLE | style, x, y,
-                              w, h, g_window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              g_instance, nullptr);
+  HWND hwnd =
+      CreateWindowExW(exStyle, cls, caption.c_str(), WS_CHILD | WS_VISIBLE | style, x, y, w, h, g_window,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), g_instance, nullptr);
   if (hwnd == nullptr) return nullptr;
   if (g_startingUp) SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(g_font), FALSE);
@@ -448,8 +441,7 @@ void FinishStartUp() {
   for (const Control& c : g_controls) {
     if (c.hwnd != nullptr && c.hwnd != g_window) SendMessageW(c.hwnd, WM_SETREDRAW, TRUE, 0);
   }
-  RedrawWindow(g_window, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  RedrawWindow(g_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // First or last control of the window that Tab can reach.
@@ -518,8 +510,7 @@ bool TakeWindowKey(MSG* msg) {
     if (g_accelerators != nullptr) TranslateAcceleratorW(g_window, g_accelerators, msg);
     return true;
   }
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && !KeyDown(VK_CONTROL) &&
-      !KeyDown(VK_MENU)) {
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && !KeyDown(VK_CONTROL) && !KeyDown(VK_MENU)) {
     MoveFocus(KeyDown(VK_SHIFT));
     return true;
   }
@@ -576,8 +567,8 @@ bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::st
   const int32_t width = outer.right - outer.left;
   const int32_t height = outer.bottom - outer.top;
   const std::wstring caption = Wide(title);
-  HWND hwnd = CreateWindowExW(0, kWindowClass, caption.c_str(), style, 0, 0, width, height, nullptr,
-                              nullptr, g_instance, nullptr);
+  HWND hwnd = CreateWindowExW(0, kWindowClass, caption.c_str(), style, 0, 0, width, height, nullptr, nullptr,
+                              g_instance, nullptr);
   if (hwnd == nullptr) return false;
   // Centred on the primary screen's full size, not its work area.
   const int32_t left = tk::CentredOffset(GetSystemMetrics(SM_CXSCREEN), width);
@@ -604,8 +595,8 @@ void CreateLabel(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::
   MakeChild(id, Kind::Label, exStyle, L"STATIC", text, ss, x, y, w, h);
 }
 
-void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum,
-                  int32_t maximum, int32_t page) {
+void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum, int32_t maximum,
+                  int32_t page) {
   HWND hwnd = MakeChild(id, Kind::Slider, 0, L"SCROLLBAR", "", SBS_HORZ, x, y, w, h);
   if (hwnd == nullptr) return;
   SCROLLINFO si{};
@@ -618,8 +609,8 @@ void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int3
   SetScrollInfo(hwnd, SB_CTL, &si, g_startingUp ? FALSE : TRUE);
 }
 
-void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h,
-                     std::string_view text, tk::EditStyle style) {
+void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
+                     tk::EditStyle style) {
   DWORD es = ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP;
   DWORD exStyle = WS_EX_CLIENTEDGE;
   if (style == tk::EditStyle::ReadOnlyBorderless) {
@@ -639,9 +630,8 @@ void CreateCanvas(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void CreateDropDownList(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
-  HWND hwnd = MakeChild(id, Kind::List, 0, L"COMBOBOX", "",
-                        CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x, y, w,
-                        h + kDroppedListHeight);
+  HWND hwnd = MakeChild(id, Kind::List, 0, L"COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, x, y,
+                        w, h + kDroppedListHeight);
   if (hwnd == nullptr) return;
   SetClosedHeight(hwnd, h);
   // The named colours come right after: room for them at once.
@@ -692,8 +682,7 @@ std::string GetListEntryText(ControlId id) {
   const LRESULT length = SendMessageW(c->hwnd, CB_GETLBTEXTLEN, index, 0);
   if (length == CB_ERR || length <= 0) return {};
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  const LRESULT copied =
-      SendMessageW(c->hwnd, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+  const LRESULT copied = SendMessageW(c->hwnd, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
   text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
   return Utf8(text);
 }
@@ -706,16 +695,14 @@ void AddShortcut(ControlId window, tk::Key key, int32_t command) {
   accel.cmd = static_cast<WORD>(command);
   g_shortcuts.push_back(accel);
   if (g_accelerators != nullptr) DestroyAcceleratorTable(g_accelerators);
-  g_accelerators =
-      CreateAcceleratorTableW(g_shortcuts.data(), static_cast<int32_t>(g_shortcuts.size()));
+  g_accelerators = CreateAcceleratorTableW(g_shortcuts.data(), static_cast<int32_t>(g_shortcuts.size()));
 }
 
 void ProcessOneMessage(int32_t timeoutMs) {
   if (g_startingUp) FinishStartUp();
   MSG msg;
   if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(timeoutMs), QS_ALLINPUT,
-                                MWMO_INPUTAVAILABLE);
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(timeoutMs), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return;
   }
   if (TakeWindowKey(&msg)) return;
@@ -754,8 +741,7 @@ void FillRectangle(ControlId canvas, int32_t x, int32_t y, int32_t w, int32_t h,
   const int64_t x0 = x < 0 ? 0 : x;
   const int64_t y0 = y < 0 ? 0 : y;
   const int64_t x1 = static_cast<int64_t>(x) + w < s.width ? static_cast<int64_t>(x) + w : s.width;
-  const int64_t y1 =
-      static_cast<int64_t>(y) + h < s.height ? static_cast<int64_t>(y) + h : s.height;
+  const int64_t y1 = static_cast<int64_t>(y) + h < s.height ? static_cast<int64_t>(y) + h : s.height;
   const auto red = static_cast<uint8_t>(colour & 0xFF);
   const auto green = static_cast<uint8_t>((colour >> 8) & 0xFF);
   const auto blue = static_cast<uint8_t>((colour >> 16) & 0xFF);

@@ -73,16 +73,16 @@ void CheckSliders() {
   const RECT red = ScreenRectOf(Ctl(kRedSlider));
   const RECT blue = ScreenRectOf(Ctl(kBlueSlider));
   Click({red.right - 6, MiddleY(red)});
-  ExpectShown({"RGB( 128, 127, 127)", "&H807F7F", "&H83EF", "128 / 16", "127 / 31", "127 / 15",
-               128, 127, 127, RGB(128, 127, 127)},
+  ExpectShown({"RGB( 128, 127, 127)", "&H807F7F", "&H83EF", "128 / 16", "127 / 31", "127 / 15", 128, 127, 127,
+               RGB(128, 127, 127)},
               "RedSlider right arrow: one step up, every code follows");
   Click({blue.left + 6, MiddleY(blue)});
-  ExpectShown({"RGB( 128, 127, 126)", "&H807F7E", "&H83EF", "128 / 16", "127 / 31", "126 / 15",
-               128, 127, 126, RGB(128, 127, 126)},
+  ExpectShown({"RGB( 128, 127, 126)", "&H807F7E", "&H83EF", "128 / 16", "127 / 31", "126 / 15", 128, 127, 126,
+               RGB(128, 127, 126)},
               "BlueSlider left arrow: one step down");
   Click({ThumbX(kRedSlider) + 30, MiddleY(red)});
-  ExpectShown({"RGB( 132, 127, 126)", "&H847F7E", "&H83EF", "132 / 16", "127 / 31", "126 / 15",
-               132, 127, 126, RGB(132, 127, 126)},
+  ExpectShown({"RGB( 132, 127, 126)", "&H847F7E", "&H83EF", "132 / 16", "127 / 31", "126 / 15", 132, 127, 126,
+               RGB(132, 127, 126)},
               "RedSlider trough right of the thumb: one page (4) up");
 
   // Drag the thumb past the right end; the handler follows every step.
@@ -91,9 +91,8 @@ void CheckSliders() {
   MoveMouse({x, y});
   MouseDown();
   for (int32_t step = 0; step < 4; ++step) MoveMouse({x += 10, y});
-  const bool tracked = WaitUntil([] {
-    return SliderPos(kRedSlider) > 132 && !ControlShows(kRedReadout, "132 / 16");
-  });
+  const bool tracked =
+      WaitUntil([] { return SliderPos(kRedSlider) > 132 && !ControlShows(kRedReadout, "132 / 16"); });
   Check(tracked, "RedSlider drag: position and readout follow before the release",
         std::to_string(SliderPos(kRedSlider)) + ", \"" + TextOf(Ctl(kRedReadout)) + "\"");
   // Past the end, but not so far from the bar that the thumb springs back.
@@ -104,8 +103,8 @@ void CheckSliders() {
     MoveMouse({x, y});
   }
   MouseUp();
-  ExpectShown({"RGB( 255, 127, 126)", "&HFF7F7E", "&HFBEF", "255 / 31", "127 / 31", "126 / 15",
-               257, 127, 126, RGB(255, 127, 126)},
+  ExpectShown({"RGB( 255, 127, 126)", "&HFF7F7E", "&HFBEF", "255 / 31", "127 / 31", "126 / 15", 257, 127, 126,
+               RGB(255, 127, 126)},
               "RedSlider dragged to the right end: position 257, red 255, others unchanged");
 }
 
@@ -114,8 +113,7 @@ void CheckTyping() {
   TypeChecked(kHex888Field, "Hex888Field",
               {{'f', kRgbField, "RGB( 0, 0, 15)", kHex565Field, "&H0001"},
                {'f', kRgbField, "RGB( 0, 0, 255)", kHex565Field, "&H001F"}});
-  ExpectShown({"RGB( 0, 0, 255)", "ff", "&H001F", "0 / 0", "0 / 0", "255 / 31", 0, 0, 255,
-               RGB(0, 0, 255)},
+  ExpectShown({"RGB( 0, 0, 255)", "ff", "&H001F", "0 / 0", "0 / 0", "255 / 31", 0, 0, 255, RGB(0, 0, 255)},
               "Hex888Field \"ff\": kept as typed, blue everywhere else");
   TypeChecked(kHex565Field, "Hex565Field",
               {{'1', kRgbField, "RGB( 0, 0, 8)", kHex888Field, "&H000008"},
@@ -137,8 +135,8 @@ void CheckTyping() {
   // The right arrow at the end moves nothing but still runs the handler.
   const RECT red = ScreenRectOf(Ctl(kRedSlider));
   Click({red.right - 6, MiddleY(red)});
-  ExpectShown({"RGB( 255, -5, 0)", "&HFEFB00", "&HF7E0", "255 / 31", "-5 / -1", "0 / 0", 257, 0,
-               0, RGB(255, 251, 255)},
+  ExpectShown({"RGB( 255, -5, 0)", "&HFEFB00", "&HF7E0", "255 / 31", "-5 / -1", "0 / 0", 257, 0, 0,
+               RGB(255, 251, 255)},
               "RedSlider right arrow at 257: stays, and red becomes 255");
 }
 
@@ -148,15 +146,15 @@ void CheckNamedColourList() {
   PressKey(VK_TAB);
   WaitUntil([] { return CtlId(ProgramFocus()) == kNamedColourList; });
   PressKey(VK_DOWN);
-  ExpectShown({" RGB(176, 191, 26)", "&HB0BF1A", "&HB5E3", "176 / 22", "191 / 47", "26 / 3", 176,
-               191, 26, RGB(176, 191, 26)},
+  ExpectShown({" RGB(176, 191, 26)", "&HB0BF1A", "&HB5E3", "176 / 22", "191 / 47", "26 / 3", 176, 191, 26,
+               RGB(176, 191, 26)},
               "list, Down key: first entry chosen, every control follows");
   ExpectText(kNamedColourList, "AcidGreen = RGB(176, 191, 26)", "closed list shows the chosen entry");
   PressKey(VK_DOWN);
   ExpectText(kRgbField, " RGB(124, 185, 232)", "list, Down key again: second entry's value");
   PressKey(VK_END);
-  ExpectShown({" RGB(57, 167, 142)", "&H39A78E", "&H3D31", "57 / 7", "167 / 41", "142 / 17", 57,
-               167, 142, RGB(57, 167, 142)},
+  ExpectShown({" RGB(57, 167, 142)", "&H39A78E", "&H3D31", "57 / 7", "167 / 41", "142 / 17", 57, 167, 142,
+               RGB(57, 167, 142)},
               "list, End key: last entry chosen");
   ExpectText(kNamedColourList, "Zomp = RGB(57, 167, 142)", "closed list shows the last entry");
   PressKey(VK_HOME);
@@ -176,8 +174,8 @@ void CheckNamedColourList() {
   const std::string entry = ListEntry(index);
   Check((GetWindowLongA(dropped, GWL_STYLE) & WS_VSCROLL) != 0, "opened list has a scroll bar");
   Click(row);
-  ExpectShown({" RGB(201, 255, 229)", "&HC9FFE5", "&HCFFC", "201 / 25", "255 / 63", "229 / 28",
-               201, 255, 229, RGB(201, 255, 229)},
+  ExpectShown({" RGB(201, 255, 229)", "&HC9FFE5", "&HCFFC", "201 / 25", "255 / 63", "229 / 28", 201, 255, 229,
+               RGB(201, 255, 229)},
               "list, mouse click on \"" + entry + "\": every control follows");
   ExpectText(kNamedColourList, entry, "closed list shows the clicked entry");
   Check(ValuePart(entry) == TextOf(Ctl(kRgbField)), "RgbField holds the entry's value part",

@@ -1,12 +1,13 @@
 // What users do within minutes and scripted paths miss: come back to a field
 // after the box or another window, hold a key down, leave sampling running,
 // paste a long text, type beyond ASCII, press F-keys with modifiers in the list.
+#include <windows.h>
+#include <oleacc.h>
+
 #include <cstdio>
 #include <vector>
 
 #include "driver.h"
-
-#include <oleacc.h>
 
 namespace e2e {
 namespace {
@@ -48,8 +49,8 @@ HWND ShowOtherWindow() {
   wc.lpszClassName = "KolorvikE2eOther";
   RegisterClassA(&wc);
   other = CreateWindowExA(0, wc.lpszClassName, "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                               GetSystemMetrics(SM_CXSCREEN) - 280, 20, 260, 160, nullptr, nullptr,
-                               wc.hInstance, nullptr);
+                          GetSystemMetrics(SM_CXSCREEN) - 280, 20, 260, 160, nullptr, nullptr, wc.hInstance,
+                          nullptr);
   UpdateWindow(other);
   return other;
 }
@@ -101,7 +102,8 @@ void CheckFocusComesBack() {
   // and hand the activation to the desktop once more: let them come, then
   // activate the program again for the checks that follow.
   WaitUntil([] { return false; }, 1500);
-  if (GetForegroundWindow() != g_program.window) Note("after the other window: activation lost late, taken back");
+  if (GetForegroundWindow() != g_program.window)
+    Note("after the other window: activation lost late, taken back");
   ActivateProgram();
 }
 
@@ -126,7 +128,8 @@ void CheckHeldShortcut() {
     const bool on = FollowsThePointer(colours[1], 3000);
     Check(on, std::string("held ") + k.name + " with auto-repeats switches sampling on once",
           "RgbField \"" + TextOf(Ctl(kRgbField)) + "\"");
-    if (foreground != "Kolorvik") Note("before " + std::string(k.name) + " the active window was " + foreground);
+    if (foreground != "Kolorvik")
+      Note("before " + std::string(k.name) + " the active window was " + foreground);
     // Off again, with every control in step.
     if (!on) continue;
     PressKey(k.key);
@@ -243,8 +246,7 @@ void CheckModifiedKeysInList() {
   SelectFieldText(kRgbField);
   PressKey(VK_TAB);
   HWND list = Ctl(kNamedColourList);
-  Check(WaitUntil([&] { return ProgramFocus() == list; }), "Tab from RgbField focuses the list",
-        FocusName());
+  Check(WaitUntil([&] { return ProgramFocus() == list; }), "Tab from RgbField focuses the list", FocusName());
   const std::string before = TextOf(Ctl(kRgbField));
   struct Named {
     WORD vk;
@@ -261,7 +263,8 @@ void CheckModifiedKeysInList() {
       if (!WaitUntil([] { return FindDroppedList() != nullptr || FindInfoBox() != nullptr; }, 250)) {
         continue;
       }
-      acted += std::string(m.name) + "+" + k.name + (FindInfoBox() != nullptr ? " box; " : " drops the list; ");
+      acted +=
+          std::string(m.name) + "+" + k.name + (FindInfoBox() != nullptr ? " box; " : " drops the list; ");
       if (!CloseInfoBox()) PressKey(VK_ESCAPE);
       WaitUntil([] { return FindDroppedList() == nullptr; });
     }
@@ -312,11 +315,11 @@ void CheckAccessibleNames() {
     int32_t id;
     const wchar_t* name;
   };
-  const Named names[] = {{kRgbField, L"RGB( R, G, B)"},  {kHex888Field, L"24bit 888"},
-                         {kHex565Field, L"16bit 565"},   {kRedSlider, L"Red"},
-                         {kGreenSlider, L"Green"},       {kBlueSlider, L"Blue"},
-                         {kRedReadout, L"Red value"},    {kGreenReadout, L"Green value"},
-                         {kBlueReadout, L"Blue value"},  {kNamedColourList, L"Named colours"}};
+  const Named names[] = {{kRgbField, L"RGB( R, G, B)"}, {kHex888Field, L"24bit 888"},
+                         {kHex565Field, L"16bit 565"},  {kRedSlider, L"Red"},
+                         {kGreenSlider, L"Green"},      {kBlueSlider, L"Blue"},
+                         {kRedReadout, L"Red value"},   {kGreenReadout, L"Green value"},
+                         {kBlueReadout, L"Blue value"}, {kNamedColourList, L"Named colours"}};
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   for (const Named& n : names) {
     IAccessible* object = nullptr;

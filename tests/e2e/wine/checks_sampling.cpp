@@ -34,17 +34,17 @@ Shown WhileSampling(const Shown& before, COLORREF sampled) {
 }
 
 Shown ShownNow() {
-  return {TextOf(Ctl(kRgbField)),     TextOf(Ctl(kHex888Field)),  TextOf(Ctl(kHex565Field)),
-          TextOf(Ctl(kRedReadout)),   TextOf(Ctl(kGreenReadout)), TextOf(Ctl(kBlueReadout)),
-          SliderPos(kRedSlider),      SliderPos(kGreenSlider),    SliderPos(kBlueSlider),
+  return {TextOf(Ctl(kRgbField)),    TextOf(Ctl(kHex888Field)),  TextOf(Ctl(kHex565Field)),
+          TextOf(Ctl(kRedReadout)),  TextOf(Ctl(kGreenReadout)), TextOf(Ctl(kBlueReadout)),
+          SliderPos(kRedSlider),     SliderPos(kGreenSlider),    SliderPos(kBlueSlider),
           ScreenPixel(SwatchPoint())};
 }
 
 struct BoxParts {
-  std::string text;               // the longest text of its labels
+  std::string text;                  // the longest text of its labels
   std::vector<std::string> buttons;  // visible buttons
   HWND firstButton = nullptr;
-  bool icon = false;              // an icon drawn in the icon's place
+  bool icon = false;  // an icon drawn in the icon's place
 };
 
 // True when the screen shows one colour all over the rectangle: nothing drawn.
@@ -92,9 +92,8 @@ BoxParts PartsOf(HWND box) {
 
 void PressAndExpectRgb(WORD key, const char* keyName, COLORREF want, const std::string& what) {
   PressKey(key);
-  const bool ok = WaitUntil([&] {
-    return ControlShows(kRgbField, RgbText(want)) && ScreenPixel(SwatchPoint()) == want;
-  });
+  const bool ok =
+      WaitUntil([&] { return ControlShows(kRgbField, RgbText(want)) && ScreenPixel(SwatchPoint()) == want; });
   Check(ok, std::string(keyName) + ": " + what,
         "RgbField \"" + TextOf(Ctl(kRgbField)) + "\", swatch " + ColourText(ScreenPixel(SwatchPoint())) +
             ", wanted " + ColourText(want));
@@ -110,8 +109,7 @@ void CheckInfoBox() {
   MoveMouse(kPointer);
   const Shown before = ShownNow();
   PressAndExpectRgb(VK_F4, "F4", first, "samples the pixel under the pointer");
-  ExpectShown(WhileSampling(before, first),
-              "while sampling only RgbField and the swatch follow the pixel");
+  ExpectShown(WhileSampling(before, first), "while sampling only RgbField and the swatch follow the pixel");
 
   PressKey(VK_F1);
   HWND box = nullptr;
@@ -176,8 +174,7 @@ void CheckSampling() {
   // 1.0435. An unscaled display answers 96 and 96, so 0.9583.
   const POINT pointer{250, 200};
   const COLORREF monitorColour = RGB(200, 180, 60);
-  ShowPaintWindow(kPaintArea, kBackground,
-                  {{pointer, RGB(60, 60, 200)}, {{239, 191}, monitorColour}});
+  ShowPaintWindow(kPaintArea, kBackground, {{pointer, RGB(60, 60, 200)}, {{239, 191}, monitorColour}});
   MoveMouse(pointer);
   PressAndExpectRgb(VK_F5, "F5", monitorColour,
                     "samples (239, 191) with the pointer at (250, 200), factor 0.9583");
@@ -187,8 +184,7 @@ void CheckSampling() {
   // Twice the pointer's place in the right half of the screen is off the screen.
   const LONG width = GetSystemMetrics(SM_CXSCREEN);
   MoveMouse({width - 4, 4});
-  PressAndExpectRgb(VK_F8, "F8", RGB(255, 255, 255),
-                    "a point outside the screen reads as white");
+  PressAndExpectRgb(VK_F8, "F8", RGB(255, 255, 255), "a point outside the screen reads as white");
   PressKey(VK_F8);
   ExpectShown(InStep(RGB(255, 255, 255)), "F8 again: white in every control");
   MoveMouse(kPointer);

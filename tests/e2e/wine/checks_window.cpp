@@ -49,8 +49,7 @@ std::string ClassOf(HWND hwnd) {
 
 std::string RectText(const RECT& r) {
   char text[64];
-  std::snprintf(text, sizeof text, "(%ld, %ld) %ldx%ld", r.left, r.top, r.right - r.left,
-                r.bottom - r.top);
+  std::snprintf(text, sizeof text, "(%ld, %ld) %ldx%ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
   return text;
 }
 
@@ -133,8 +132,8 @@ void WriteBitmap(const std::string& path, HBITMAP bitmap, LONG width, LONG heigh
   const LONG stride = (width * 3 + 3) & ~3;
   std::vector<uint8_t> pixels(static_cast<size_t>(stride) * static_cast<size_t>(height));
   HDC screen = GetDC(nullptr);
-  GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(),
-            reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), reinterpret_cast<BITMAPINFO*>(&info),
+            DIB_RGB_COLORS);
   ReleaseDC(nullptr, screen);
   BITMAPFILEHEADER file{};
   file.bfType = 0x4D42;  // "BM"
@@ -156,8 +155,7 @@ void CheckWindow() {
   const LONG ex = GetWindowLongA(w, GWL_EXSTYLE);
   RECT client{};
   GetClientRect(w, &client);
-  Check(client.right == 400 && client.bottom == 260, "client area is 400 by 260",
-        RectText(client));
+  Check(client.right == 400 && client.bottom == 260, "client area is 400 by 260", RectText(client));
   Check((style & (WS_CAPTION | WS_SYSMENU)) == (WS_CAPTION | WS_SYSMENU),
         "caption bar with system menu and close box");
   Check((style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)) == 0,
@@ -204,8 +202,8 @@ void CheckControls() {
 }
 
 void CheckStartupState() {
-  ExpectShown({"RGB( 127, 127, 127)", "&H7F7F7F", "&H7BEF", "127 / 15", "127 / 31", "127 / 15",
-               127, 127, 127, RGB(127, 127, 127)},
+  ExpectShown({"RGB( 127, 127, 127)", "&H7F7F7F", "&H7BEF", "127 / 15", "127 / 31", "127 / 15", 127, 127, 127,
+               RGB(127, 127, 127)},
               "start-up: code fields, readouts, sliders at 127 and a grey swatch");
   // The whole drawing surface is painted, to its inner corners.
   HWND swatch = Ctl(kSwatch);
@@ -219,7 +217,8 @@ void CheckStartupState() {
     if (ScreenPixel(s) != RGB(127, 127, 127)) unpainted += ColourText(ScreenPixel(s)) + " ";
   }
   Check(unpainted.empty(), "swatch grey to the corners of its surface", unpainted);
-  Check(ListCount() == kNamedColourCount, "named colour list holds 1181 entries", std::to_string(ListCount()));
+  Check(ListCount() == kNamedColourCount, "named colour list holds 1181 entries",
+        std::to_string(ListCount()));
   Check(ListEntry(0) == "AcidGreen = RGB(176, 191, 26)", "first entry", ListEntry(0));
   Check(ListEntry(1180) == "Zomp = RGB(57, 167, 142)", "last entry", ListEntry(1180));
   Check(TextOf(Ctl(kNamedColourList)).empty(), "closed list shows no entry at start-up",

@@ -2,13 +2,14 @@
 // follows a pointer that moves: figures for bench/wine_cpu_share.sh, which
 // reads the Wine server's and the X server's share from /proc between the
 // two "measuring" lines printed here. Checks nothing.
-#include "driver.h"
-
+#include <windows.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include "driver.h"
 
 namespace e2e {
 namespace {
@@ -58,8 +59,8 @@ void Print(const char* what, Follow f) {
     std::printf("%s: never followed\n", what);
     return;
   }
-  std::printf("%s: median %.1f ms, max %.1f ms over %zu moves%s\n", what, f.ms[f.ms.size() / 2],
-              f.ms.back(), f.ms.size(), f.missed > 0 ? " (some missed)" : "");
+  std::printf("%s: median %.1f ms, max %.1f ms over %zu moves%s\n", what, f.ms[f.ms.size() / 2], f.ms.back(),
+              f.ms.size(), f.missed > 0 ? " (some missed)" : "");
 }
 
 }  // namespace
@@ -111,7 +112,8 @@ int32_t RunCpuShare(const std::string& exePath, int32_t seconds) {
   for (int32_t i = 0; i < 20; ++i) {
     // Between the face of a label and the white inside of a code field, both
     // the program's own window, so that each move is a message to it.
-    const POINT p = i % 2 == 0 ? POINT{label.left + 2, label.top + 2} : POINT{field.left + 4, field.bottom - 4};
+    const POINT p =
+        i % 2 == 0 ? POINT{label.left + 2, label.top + 2} : POINT{field.left + 4, field.bottom - 4};
     const COLORREF before = ScreenPixel(p);
     MoveMouse(p);
     const uint64_t t0 = Microseconds();

@@ -21,7 +21,7 @@ constexpr int32_t kDeadlineMs = 15000;
 // ---- harness.cpp: checks, polling, the program under test ----
 void Check(bool ok, const std::string& what, const std::string& detail = "");
 void Note(const std::string& text);  // a figure, not a check
-uint64_t Microseconds();            // a steady clock, for the figures
+uint64_t Microseconds();             // a steady clock, for the figures
 int32_t PassedCount();
 int32_t FailedCount();
 void PumpOwnMessages();
@@ -46,9 +46,9 @@ bool WaitForExit(DWORD* exitCode);
 void StopProgram();  // ends a program that is still running after its checks
 
 // ---- probe.cpp: what the user sees ----
-std::string TextOf(HWND hwnd);  // WM_GETTEXT
+std::string TextOf(HWND hwnd);       // WM_GETTEXT
 std::wstring WideTextOf(HWND hwnd);  // WM_GETTEXT in UTF-16, the whole text
-int32_t SliderPos(int32_t id);  // GetScrollPos(SB_CTL)
+int32_t SliderPos(int32_t id);       // GetScrollPos(SB_CTL)
 int32_t ListCount();
 std::string ListEntry(int32_t index);
 COLORREF ScreenPixel(POINT p);
@@ -56,10 +56,10 @@ std::string ColourText(COLORREF c);
 std::string RgbText(COLORREF c);  // "RGB( r, g, b)", as RgbField writes it
 RECT ScreenRectOf(HWND hwnd);
 POINT CentreOf(const RECT& r);
-POINT SwatchPoint();               // the middle of the swatch, on the screen
-HWND ProgramFocus();               // the program's focused control
-HWND ProgramActive();              // the program's active window
-int32_t CtlId(HWND hwnd);          // 0 for none
+POINT SwatchPoint();       // the middle of the swatch, on the screen
+HWND ProgramFocus();       // the program's focused control
+HWND ProgramActive();      // the program's active window
+int32_t CtlId(HWND hwnd);  // 0 for none
 bool ControlShows(int32_t id, const std::string& expected);
 HWND FindInfoBox();      // the program's visible message box, if any
 HWND FindDroppedList();  // the named colour list's opened part, if shown
@@ -102,8 +102,7 @@ struct Spot {
 };
 // A borderless, never active window of the driver's own over `area`, painted in
 // `background` with an 8 by 8 square of each spot's colour.
-void ShowPaintWindow(const RECT& area, COLORREF background,
-                     std::initializer_list<Spot> spots);
+void ShowPaintWindow(const RECT& area, COLORREF background, std::initializer_list<Spot> spots);
 void HidePaintWindow();
 
 // ---- the groups of checks ----
@@ -147,7 +146,7 @@ struct Resources {
   uint64_t workingSet = 0;     // GetProcessMemoryInfo, in bytes
   uint64_t peakWorkingSet = 0;
   uint64_t pagefile = 0;
-  uint64_t privateBytes = 0;   // committed private memory (VirtualQueryEx)
+  uint64_t privateBytes = 0;  // committed private memory (VirtualQueryEx)
 };
 Resources ReadResources(HANDLE process, DWORD processId, DWORD threadId);
 

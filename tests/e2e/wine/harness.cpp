@@ -81,16 +81,16 @@ bool StartProgram(const std::string& exePath) {
   PROCESS_INFORMATION pi{};
   std::string commandLine = "\"" + exePath + "\"";
   const ULONGLONG started = GetTickCount64();
-  if (!CreateProcessA(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &si, &pi)) {
+  if (!CreateProcessA(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi)) {
     Check(false, "kolorvik.exe starts", "CreateProcess error " + std::to_string(GetLastError()));
     return false;
   }
   CloseHandle(pi.hThread);
   g_program.process = pi.hProcess;
   g_program.processId = pi.dwProcessId;
-  const bool found = WaitUntil([] { return (g_program.window = FindProgramWindow()) != nullptr; },
-                               kStartDeadlineMs);
+  const bool found =
+      WaitUntil([] { return (g_program.window = FindProgramWindow()) != nullptr; }, kStartDeadlineMs);
   Check(found, "window found by its title \"Kolorvik\"");
   if (!found) return false;
   g_program.windowMs = GetTickCount64() - started;

@@ -65,9 +65,10 @@ int32_t RunKeystrokeLatency(const std::string& exePath, int32_t keystrokes) {
   if (ms.empty()) {
     std::printf("keystroke latency: no keystroke was shown\n");
   } else {
-    std::printf("keystroke latency over %zu keystrokes, key sent to other fields and swatch shown: "
-                "median %.1f ms, max %.1f ms%s\n",
-                ms.size(), ms[ms.size() / 2], ms.back(), missed > 0 ? " (some never shown)" : "");
+    std::printf(
+        "keystroke latency over %zu keystrokes, key sent to other fields and swatch shown: "
+        "median %.1f ms, max %.1f ms%s\n",
+        ms.size(), ms[ms.size() / 2], ms.back(), missed > 0 ? " (some never shown)" : "");
   }
   std::fflush(stdout);
   PressKey(VK_F4, {VK_MENU});

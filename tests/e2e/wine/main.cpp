@@ -18,12 +18,13 @@
 int main(int argc, char** argv) {
   using namespace e2e;
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]\n"
-                         "       kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]\n"
-                         "       kolorvik_e2e --soak PROGRAM.EXE [TURNS]\n"
-                         "       kolorvik_e2e --cpu-share PROGRAM.EXE [SECONDS]\n"
-                         "       kolorvik_e2e --keystroke-latency PROGRAM.EXE [KEYSTROKES]\n"
-                         "       kolorvik_e2e --compare-startup RUNS YARDSTICK.EXE PROGRAM.EXE...\n");
+    std::fprintf(stderr,
+                 "usage: kolorvik_e2e PROGRAM.EXE [SCREENSHOT.BMP]\n"
+                 "       kolorvik_e2e --startup-benchmark PROGRAM.EXE [RUNS]\n"
+                 "       kolorvik_e2e --soak PROGRAM.EXE [TURNS]\n"
+                 "       kolorvik_e2e --cpu-share PROGRAM.EXE [SECONDS]\n"
+                 "       kolorvik_e2e --keystroke-latency PROGRAM.EXE [KEYSTROKES]\n"
+                 "       kolorvik_e2e --compare-startup RUNS YARDSTICK.EXE PROGRAM.EXE...\n");
     return 2;
   }
   if (std::string(argv[1]) == "--startup-benchmark" && argc >= 3) {

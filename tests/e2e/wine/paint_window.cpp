@@ -57,13 +57,13 @@ void ShowPaintWindow(const RECT& area, COLORREF background, std::initializer_lis
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = kClass;
     RegisterClassA(&wc);
-    g_paint = CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kClass, "",
-                              WS_POPUP, area.left, area.top, area.right - area.left,
-                              area.bottom - area.top, nullptr, nullptr, wc.hInstance, nullptr);
+    g_paint = CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, kClass, "", WS_POPUP,
+                              area.left, area.top, area.right - area.left, area.bottom - area.top, nullptr,
+                              nullptr, wc.hInstance, nullptr);
     ShowWindow(g_paint, SW_SHOWNOACTIVATE);
   } else {
-    SetWindowPos(g_paint, HWND_TOPMOST, area.left, area.top, area.right - area.left,
-                 area.bottom - area.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetWindowPos(g_paint, HWND_TOPMOST, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
   }
   InvalidateRect(g_paint, nullptr, TRUE);
   UpdateWindow(g_paint);

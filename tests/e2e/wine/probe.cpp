@@ -10,8 +10,7 @@ namespace {
 constexpr UINT kAnswerMs = 5000;
 
 bool Ask(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR* result) {
-  return SendMessageTimeoutA(hwnd, message, wParam, lParam, SMTO_ABORTIFHUNG, kAnswerMs,
-                             result) != 0;
+  return SendMessageTimeoutA(hwnd, message, wParam, lParam, SMTO_ABORTIFHUNG, kAnswerMs, result) != 0;
 }
 
 std::string Quoted(const std::string& s) {
@@ -65,8 +64,8 @@ std::string ListEntry(int32_t index) {
   if (list == nullptr || !Ask(list, CB_GETLBTEXTLEN, index, 0, &length)) return "<no answer>";
   if (static_cast<LRESULT>(length) == CB_ERR || length >= 256) return "<no entry>";
   DWORD_PTR copied = 0;
-  if (SendMessageTimeoutW(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(buffer),
-                          SMTO_ABORTIFHUNG, kAnswerMs, &copied) == 0) {
+  if (SendMessageTimeoutW(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
+                          kAnswerMs, &copied) == 0) {
     return "<no answer>";
   }
   std::string text;
@@ -167,8 +166,7 @@ void ExpectText(int32_t id, const std::string& expected, const std::string& what
 
 void ExpectShown(const Shown& want, const std::string& what) {
   std::string differences;
-  const auto compare = [&differences](const char* name, const std::string& got,
-                                      const std::string& wanted) {
+  const auto compare = [&differences](const char* name, const std::string& got, const std::string& wanted) {
     if (got != wanted) differences += std::string(name) + " " + Quoted(got) + " not " + Quoted(wanted) + "; ";
   };
   const auto gather = [&] {

@@ -1,11 +1,12 @@
 // What the program holds, read from outside its process: GDI and USER
 // objects, kernel handles and memory.
-#include "driver.h"
-
+#include <windows.h>
 #include <psapi.h>
 #include <winternl.h>
 
 #include <vector>
+
+#include "driver.h"
 
 namespace e2e {
 namespace {
@@ -62,8 +63,8 @@ int32_t CountKernelHandles(DWORD processId) {
   std::vector<uint8_t> buffer(256 * 1024);
   for (int32_t attempt = 0; attempt < 4; ++attempt) {
     ULONG needed = 0;
-    const NTSTATUS status = query(SystemProcessInformation, buffer.data(),
-                                  static_cast<ULONG>(buffer.size()), &needed);
+    const NTSTATUS status =
+        query(SystemProcessInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed);
     if (status == 0) break;
     if (attempt == 3) return -1;
     buffer.resize(buffer.size() * 2 + needed);

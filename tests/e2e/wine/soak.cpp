@@ -96,12 +96,12 @@ Resources ReadSteadyResources() {
 }
 
 void Print(const char* when, const Resources& r) {
-  std::printf("note %s: GetGuiResources GDI %lu USER %lu; GDI handle table %d; windows %d; "
-              "kernel handles %d; working set %s (peak %s); pagefile usage %s; "
-              "private committed %s\n",
-              when, r.guiGdi, r.guiUser, r.gdiTable, r.windows, r.kernelHandles,
-              Kb(r.workingSet).c_str(), Kb(r.peakWorkingSet).c_str(), Kb(r.pagefile).c_str(),
-              Kb(r.privateBytes).c_str());
+  std::printf(
+      "note %s: GetGuiResources GDI %lu USER %lu; GDI handle table %d; windows %d; "
+      "kernel handles %d; working set %s (peak %s); pagefile usage %s; "
+      "private committed %s\n",
+      when, r.guiGdi, r.guiUser, r.gdiTable, r.windows, r.kernelHandles, Kb(r.workingSet).c_str(),
+      Kb(r.peakWorkingSet).c_str(), Kb(r.pagefile).c_str(), Kb(r.privateBytes).c_str());
   std::fflush(stdout);
 }
 
@@ -114,8 +114,8 @@ void CheckCount(const std::string& what, int64_t before, int64_t after) {
 void CheckMemory(const std::string& what, uint64_t before, uint64_t after, int64_t slack) {
   const int64_t growth = static_cast<int64_t>(after) - static_cast<int64_t>(before);
   Check(before > 0 && growth <= slack,
-        what + " does not grow (" + Kb(before) + " -> " + Kb(after) + ", " + Signed(growth) +
-            ", allowed +" + Kb(static_cast<uint64_t>(slack)) + ")",
+        what + " does not grow (" + Kb(before) + " -> " + Kb(after) + ", " + Signed(growth) + ", allowed +" +
+            Kb(static_cast<uint64_t>(slack)) + ")",
         before == 0 ? "cannot be read" : "grew");
 }
 
@@ -126,8 +126,9 @@ void CompareResources(const Resources& first, const Resources& last) {
     CheckCount("GDI objects (GetGuiResources)", first.guiGdi, last.guiGdi);
     CheckCount("USER objects (GetGuiResources)", first.guiUser, last.guiUser);
   } else {
-    Note("GetGuiResources answers 0 here (Wine does not implement it): counting the GDI "
-         "handle table and the windows instead");
+    Note(
+        "GetGuiResources answers 0 here (Wine does not implement it): counting the GDI "
+        "handle table and the windows instead");
     CheckCount("GDI objects (the process's GDI handle table)", first.gdiTable, last.gdiTable);
     CheckCount("USER objects (windows of the program)", first.windows, last.windows);
   }
@@ -145,15 +146,13 @@ int32_t RunSoak(const std::string& exePath, int32_t turns) {
   if (!StartProgram(exePath)) return 1;
 
   ActivateProgram();
-  ShowPaintWindow(kPaintArea, kBackground,
-                  {kSpots[0], kSpots[1], kSpots[2], kSpots[3]});
+  ShowPaintWindow(kPaintArea, kBackground, {kSpots[0], kSpots[1], kSpots[2], kSpots[3]});
   MoveMouse(kSpots[0].centre);
   PressKey(VK_F4);
   ExpectText(kRgbField, RgbText(kSpots[0].colour), "F4 switches sampling on: RgbField shows the spot");
 
   int64_t posted = TurnsTaken();
-  Check(posted == 0, "the list's item data starts at 0, so it counts the turns",
-        std::to_string(posted));
+  Check(posted == 0, "the list's item data starts at 0, so it counts the turns", std::to_string(posted));
   if (posted != 0) return 1;
 
   Resources first;
@@ -185,8 +184,7 @@ int32_t RunSoak(const std::string& exePath, int32_t turns) {
   const ULONGLONG loopMs = GetTickCount64() - loopStarted;
   Check(turning, "the program takes " + std::to_string(turns) + " turns",
         "stopped after " + std::to_string(TurnsTaken()) + " turns");
-  Check(followed == moves,
-        "RgbField follows the pointer to each of " + std::to_string(moves) + " spots",
+  Check(followed == moves, "RgbField follows the pointer to each of " + std::to_string(moves) + " spots",
         std::to_string(moves - followed) + " missed, first " + missed);
   if (!turning) return 1;
 

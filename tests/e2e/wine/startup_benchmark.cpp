@@ -2,13 +2,14 @@
 // process until its window shows, and until the list is filled and the
 // program waits for input; and the same side by side with an empty window.
 // Prints figures; it checks nothing.
-#include "driver.h"
-
+#include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include "driver.h"
 
 namespace e2e {
 namespace {
@@ -56,8 +57,7 @@ bool FillsList(HWND window) {
 int32_t ListCountOf(HWND window) {
   DWORD_PTR count = 0;
   HWND list = GetDlgItem(window, kNamedColourList);
-  if (list == nullptr ||
-      SendMessageTimeoutA(list, CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count) == 0) {
+  if (list == nullptr || SendMessageTimeoutA(list, CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count) == 0) {
     return -1;
   }
   return static_cast<int32_t>(count);
@@ -85,16 +85,15 @@ bool MeasureStart(Contender* c) {
   PROCESS_INFORMATION pi{};
   std::string commandLine = "\"" + c->exePath + "\"";
   const uint64_t started = Microseconds();
-  if (!CreateProcessA(c->exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &si, &pi)) {
+  if (!CreateProcessA(c->exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &si, &pi)) {
     std::printf("%s: CreateProcess error %lu\n", c->name.c_str(), GetLastError());
     return false;
   }
   CloseHandle(pi.hThread);
   const uint64_t deadline = started + 60u * 1000000u;
   HWND window = nullptr;
-  bool ok = PollUntil([&] { return (window = VisibleWindowOf(pi.dwProcessId)) != nullptr; },
-                      deadline);
+  bool ok = PollUntil([&] { return (window = VisibleWindowOf(pi.dwProcessId)) != nullptr; }, deadline);
   const uint64_t shown = Microseconds();
   // kolorvik shows its window first and then makes and fills its controls.
   if (ok && FillsList(window)) {
@@ -105,11 +104,13 @@ bool MeasureStart(Contender* c) {
   if (ok) {
     WaitForInputIdle(pi.hProcess, kDeadlineMs);
     // Wine answers zeros until it has looked the process up once.
-    PollUntil([&] {
-      counters.cb = sizeof counters;
-      return GetProcessMemoryInfo(pi.hProcess, &counters, sizeof counters) &&
-             counters.PeakWorkingSetSize > 0;
-    }, Microseconds() + 5u * 1000000u);
+    PollUntil(
+        [&] {
+          counters.cb = sizeof counters;
+          return GetProcessMemoryInfo(pi.hProcess, &counters, sizeof counters) &&
+                 counters.PeakWorkingSetSize > 0;
+        },
+        Microseconds() + 5u * 1000000u);
     PostMessageA(window, WM_CLOSE, 0, 0);
   }
   if (WaitForSingleObject(pi.hProcess, kDeadlineMs) != WAIT_OBJECT_0) {

@@ -9,12 +9,17 @@ namespace {
 
 bool IsExtended(WORD vk) {
   switch (vk) {
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
-    case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
-    case VK_INSERT: case VK_DELETE:
-      return true;
-    default:
-      return false;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_INSERT:
+    case VK_DELETE: return true;
+    default: return false;
   }
 }
 
@@ -52,11 +57,13 @@ void Send(std::vector<INPUT> inputs) {
 void MoveMouse(POINT p) {
   g_pointer = p;
   Send({Mouse(0)});
-  WaitUntil([&] {
-    POINT now{};
-    GetCursorPos(&now);
-    return now.x == p.x && now.y == p.y;
-  }, 2000);
+  WaitUntil(
+      [&] {
+        POINT now{};
+        GetCursorPos(&now);
+        return now.x == p.x && now.y == p.y;
+      },
+      2000);
 }
 
 void Click(POINT p) {
