@@ -36,6 +36,11 @@ void LoadDpiQuery() {
 
 void ComputeMonitorScale() { screen::EnumerateMonitors(MeasureMonitor); }
 
+// The ratio of effective to angular DPI overstates the factor a monitor is
+// enlarged by; this single-precision divisor takes that out (96 and 96 give
+// 0.95831341, 144 and 96 give 1.4374701).
+constexpr float kAngularDpiCorrection = 1.0435f;
+
 bool MeasureMonitor(screen::MonitorHandle monitor) {
   if (DpiQuery == nullptr) {
     MonitorScale = 1.0f;
@@ -49,7 +54,7 @@ bool MeasureMonitor(screen::MonitorHandle monitor) {
   DpiQuery(monitor, screen::kDpiAngular, &x, &y);
   const float angular = static_cast<float>(x);
   MonitorScale = static_cast<float>(static_cast<double>(effective) / static_cast<double>(angular) /
-                                    static_cast<double>(1.0435f));
+                                    static_cast<double>(kAngularDpiCorrection));
   return DpiQuery(monitor, screen::kDpiRaw, &x, &y) != screen::kResultOk;
 }
 

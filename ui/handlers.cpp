@@ -10,10 +10,10 @@ namespace {
 
 // The slider reaches 0 to 257; the channel stops at 255. Only this slider's
 // channel and readout change.
-void TakeSlider(int32_t slider, int32_t readout, int32_t divisor, int32_t& channel) {
-  const int32_t p = tk::GetSliderPosition(slider);
-  channel = p > 255 ? 255 : p;
-  tk::SetControlText(readout, FormatChannelReadout(channel, divisor));
+void TakeSlider(const Channel& ch) {
+  const int32_t p = tk::GetSliderPosition(ch.slider);
+  CurrentColour.*ch.value = p > 255 ? 255 : p;
+  tk::SetControlText(ch.readout, FormatChannelReadout(CurrentColour.*ch.value, ch.divisor));
   RefreshCodeFields(UpdateOrigin::None);
 }
 
@@ -25,9 +25,9 @@ void TakeCodeField(ColourState parsed, UpdateOrigin origin) {
 
 }  // namespace
 
-void OnRedSlider() { TakeSlider(kRedSlider, kRedReadout, 8, CurrentColour.red); }
-void OnGreenSlider() { TakeSlider(kGreenSlider, kGreenReadout, 4, CurrentColour.green); }
-void OnBlueSlider() { TakeSlider(kBlueSlider, kBlueReadout, 8, CurrentColour.blue); }
+void OnRedSlider() { TakeSlider(kChannels[0]); }
+void OnGreenSlider() { TakeSlider(kChannels[1]); }
+void OnBlueSlider() { TakeSlider(kChannels[2]); }
 
 void OnRgbTextChanged() { TakeCodeField(ParseRgbText(tk::GetControlText(kRgbField)), UpdateOrigin::RgbText); }
 

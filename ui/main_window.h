@@ -1,7 +1,11 @@
 // MainWindow: its control numbers, layout, shortcuts and bindings.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "core/colour_codes.h"
+#include "ui/toolkit.h"
 
 namespace kolorvik {
 
@@ -37,6 +41,23 @@ inline constexpr int32_t kCmdInfo = 23;
 
 inline constexpr int32_t kClientWidth = 400;
 inline constexpr int32_t kClientHeight = 260;
+
+// The swatch's place; a fill of the whole of it is clipped to its surface.
+inline constexpr tk::Rect kSwatchRect = {270, 10, 120, 145};
+
+// What each channel's slider and readout show, and the divisor that takes
+// the channel to its share of the 16-bit code.
+struct Channel {
+  int32_t slider;
+  int32_t readout;
+  int32_t divisor;
+  int32_t ColourState::*value;
+};
+inline constexpr std::array<Channel, 3> kChannels = {{
+    {kRedSlider, kRedReadout, 8, &ColourState::red},
+    {kGreenSlider, kGreenReadout, 4, &ColourState::green},
+    {kBlueSlider, kBlueReadout, 8, &ColourState::blue},
+}};
 
 bool OpenMainWindow();  // false when the window cannot be made
 void CreateControls();  // the 20 controls, in creation order

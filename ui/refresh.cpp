@@ -18,12 +18,10 @@ void RefreshCodeFields(UpdateOrigin origin) {
 }
 
 void RefreshChannelControls() {
-  tk::SetSliderPosition(kRedSlider, CurrentColour.red);
-  tk::SetControlText(kRedReadout, FormatChannelReadout(CurrentColour.red, 8));
-  tk::SetSliderPosition(kGreenSlider, CurrentColour.green);
-  tk::SetControlText(kGreenReadout, FormatChannelReadout(CurrentColour.green, 4));
-  tk::SetSliderPosition(kBlueSlider, CurrentColour.blue);
-  tk::SetControlText(kBlueReadout, FormatChannelReadout(CurrentColour.blue, 8));
+  for (const Channel& ch : kChannels) {
+    tk::SetSliderPosition(ch.slider, CurrentColour.*ch.value);
+    tk::SetControlText(ch.readout, FormatChannelReadout(CurrentColour.*ch.value, ch.divisor));
+  }
 }
 
 void PaintSwatch() {
@@ -32,7 +30,7 @@ void PaintSwatch() {
                      static_cast<uint32_t>(CurrentColour.green) * 256u +
                      static_cast<uint32_t>(CurrentColour.blue) * 65536u;
   if (!tk::OpenDrawing(kSwatch)) return;
-  tk::FillRectangle(kSwatch, 0, 0, 120, 145, v);
+  tk::FillRectangle(kSwatch, {0, 0, kSwatchRect.w, kSwatchRect.h}, v);
   tk::CloseDrawing(kSwatch);
 }
 

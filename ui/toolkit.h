@@ -13,36 +13,65 @@ namespace kolorvik::tk {
 using ControlId = int32_t;
 using Handler = void (*)();
 
-enum class LabelStyle { Plain, Centred, SunkenBorder };
-enum class EditStyle { Editable, ReadOnlyBorderless };
-enum class NotifyOn { Every, ChangesOnly };
-enum class Key { F1, F4, F5, F6, F7, F8 };  // plain keys, no modifiers
-enum class WaitResult { Neutral, Command, CloseRequest };
+// A control's place and outer size in the client area, in unscaled pixels.
+struct Rect {
+  int32_t x, y, w, h;
+};
+struct Size {
+  int32_t width, height;
+};
+// A slider's range: it reaches minimum .. maximum - page + 1.
+struct SliderRange {
+  int32_t minimum, maximum, page;
+};
+
+// The values are fixed: the web page's script uses the same numbers.
+enum class LabelStyle : int32_t { Plain = 0, Centred = 1, SunkenBorder = 2 };
+enum class EditStyle : int32_t { Editable = 0, ReadOnlyBorderless = 1 };
+enum class NotifyOn : int32_t { Every = 0, ChangesOnly = 1 };
+// The keys a backend tells apart; shortcuts use F1 to F12 only.
+enum class Key : int32_t {
+  Other = 0,
+  F1 = 1,
+  F2 = 2,
+  F3 = 3,
+  F4 = 4,
+  F5 = 5,
+  F6 = 6,
+  F7 = 7,
+  F8 = 8,
+  F9 = 9,
+  F10 = 10,
+  F11 = 11,
+  F12 = 12,
+  Tab = 13,
+};
+enum class WaitResult : int32_t { Neutral = 0, Command = 1, CloseRequest = 2 };
 
 // Makes the platform toolkit ready; false when it cannot be used at all.
 bool InitToolkit();
 
 // Opens the top-level window with a client area of the given size, centred on
 // the primary screen, shown and active. False when it cannot be made.
-bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::string_view title);
+bool OpenWindow(ControlId id, Size client, std::string_view title);
 
-void CreateLabel(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
-                 LabelStyle style);
-void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum, int32_t maximum,
-                  int32_t page);
-void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
-                     EditStyle style);
+// `name` is what assistive tools call the control ("" for none).
+void CreateLabel(ControlId id, Rect rect, std::string_view text, LabelStyle style, std::string_view name);
+void CreateSlider(ControlId id, Rect rect, SliderRange range, std::string_view name);
+void CreateEditField(ControlId id, Rect rect, std::string_view text, EditStyle style, std::string_view name);
 // A canvas always has a sunken border; its surface is 4 pixels smaller each way.
-void CreateCanvas(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h);
-void CreateDropDownList(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h);
+void CreateCanvas(ControlId id, Rect rect, std::string_view name);
+void CreateDropDownList(ControlId id, Rect rect, std::string_view name);
 
 std::string GetControlText(ControlId id);
 void SetControlText(ControlId id, std::string_view text);
 int32_t GetSliderPosition(ControlId id);  // 0 for a missing control
+// Clamped into the reachable range.
 void SetSliderPosition(ControlId id, int32_t position);
 void AddListEntry(ControlId id, std::string_view text);
 std::string GetListEntryText(ControlId id);  // text of the current entry, "" if none
 
+// A plain press of the key while the window is active becomes the command.
 void AddShortcut(ControlId window, Key key, int32_t command);
 void BindHandler(ControlId id, Handler handler, NotifyOn which);
 
@@ -55,8 +84,9 @@ int32_t EventCommand();  // command number of the command event just returned
 void ShowMessageBox(std::string_view title, std::string_view text);
 
 bool OpenDrawing(ControlId canvas);
-// colour: red in bits 0-7, green 8-15, blue 16-23; bits 24-31 ignored.
-void FillRectangle(ControlId canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+// colour: red in bits 0-7, green 8-15, blue 16-23; bits 24-31 ignored. The
+// rectangle is clipped to the surface.
+void FillRectangle(ControlId canvas, Rect rect, uint32_t colour);
 void CloseDrawing(ControlId canvas);
 
 // Frees the window, its controls and everything else the toolkit holds.

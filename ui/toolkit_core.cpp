@@ -1,6 +1,9 @@
-// The notification rule, the bindings and the event queue, shared by every
-// backend. Program-made changes run under the suppression counter; whatever a
-// backend reports while it is raised is dropped.
+// The rules of the toolkit that are the program's and not the platform's,
+// shared by every backend: the notification rule, the bindings and the event
+// queue, the table of controls, slider positions, shortcuts, the Tab ring and
+// fill clipping. Program-made changes run under the suppression counter;
+// whatever a backend reports while it is raised is dropped.
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -22,7 +25,10 @@ struct Event {
 };
 
 int32_t g_suppression = 0;
+ControlId g_window = 0;
+std::vector<ControlRecord> g_controls;
 std::vector<Binding> g_bindings;
+std::vector<ShortcutRecord> g_shortcuts;
 std::deque<Event> g_queue;
 int32_t g_lastCommand = 0;
 
@@ -34,7 +40,68 @@ struct ProgramChange {
   ProgramChange& operator=(const ProgramChange&) = delete;
 };
 
+// Null for a number that names no control, and for all once the window is gone.
+ControlRecord* Record(ControlId id) {
+  if (g_window == 0) return nullptr;
+  for (ControlRecord& c : g_controls) {
+    if (c.id == id) return &c;
+  }
+  return nullptr;
+}
+
+int32_t Clamp(const ControlRecord& c, int32_t position) {
+  const int32_t top = std::max(c.range.minimum, c.range.maximum - c.range.page + 1);
+  return std::clamp(position, c.range.minimum, top);
+}
+
+// Enters the control in the table, has the backend make it, and takes it out
+// again when that fails: every later call for its number then does nothing.
+template <typename Make>
+void Create(ControlRecord record, Make make) {
+  if (g_window == 0 || Record(record.id) != nullptr) return;  // one control per number
+  ProgramChange change;
+  g_controls.push_back(std::move(record));
+  if (!make(g_controls.back())) g_controls.pop_back();
+}
+
+ControlRecord Describe(ControlId id, ControlKind kind, Rect rect, std::string_view name) {
+  ControlRecord c;
+  c.id = id;
+  c.kind = kind;
+  c.rect = rect;
+  c.name = std::string(name);
+  return c;
+}
+
+// The next stop of the Tab ring from `current`, in creation order; the first
+// (or, backwards, the last) when the focus is on none of them.
+ControlId NextFocusStop(ControlId current, bool backwards) {
+  std::vector<ControlId> stops;
+  for (const ControlRecord& c : g_controls) {
+    if (TakesFocus(c)) stops.push_back(c.id);
+  }
+  if (stops.empty()) return 0;
+  const auto it = std::find(stops.begin(), stops.end(), current);
+  if (it == stops.end()) return backwards ? stops.back() : stops.front();
+  if (backwards) return it == stops.begin() ? stops.back() : *(it - 1);
+  return it + 1 == stops.end() ? stops.front() : *(it + 1);
+}
+
+bool IsFunctionKey(Key key) { return key >= Key::F1 && key <= Key::F12; }
+
 }  // namespace
+
+const std::vector<ControlRecord>& ControlTable() { return g_controls; }
+
+const ControlRecord* FindControl(ControlId id) { return Record(id); }
+
+const std::vector<ShortcutRecord>& ShortcutTable() { return g_shortcuts; }
+
+bool TakesFocus(const ControlRecord& c) {
+  return c.kind == ControlKind::EditField || c.kind == ControlKind::DropDownList;
+}
+
+Size CanvasSurface(const ControlRecord& c) { return {std::max(0, c.rect.w - 4), std::max(0, c.rect.h - 4)}; }
 
 void ReportNotification(ControlId id, Notification kind) {
   if (g_suppression != 0) return;
@@ -53,73 +120,149 @@ void ReportCommand(int32_t command) { g_queue.push_back({EventKind::Command, com
 
 void ReportCloseRequest() { g_queue.push_back({EventKind::CloseRequest, 0}); }
 
+int32_t SliderPositionAfter(const ControlRecord& c, int32_t from, SliderAction action, int32_t thumb) {
+  // 64 bits, so that a step from the ends of the integer range cannot wrap.
+  int64_t p = from;
+  switch (action) {
+    case SliderAction::LineLeft: p -= 1; break;
+    case SliderAction::LineRight: p += 1; break;
+    case SliderAction::PageLeft: p -= c.range.page; break;
+    case SliderAction::PageRight: p += c.range.page; break;
+    case SliderAction::Track: p = thumb; break;
+    case SliderAction::EndTrack:
+    case SliderAction::Top:
+    case SliderAction::Bottom:
+    case SliderAction::EndScroll: break;  // unchanged
+  }
+  p = std::clamp<int64_t>(p, INT32_MIN, INT32_MAX);
+  return Clamp(c, static_cast<int32_t>(p));
+}
+
+// Every action is reported, also one that leaves the position where it was.
+void ReportSliderAction(ControlId id, SliderAction action, int32_t thumb) {
+  ControlRecord* c = Record(id);
+  if (c == nullptr || c->kind != ControlKind::Slider) return;
+  c->position = SliderPositionAfter(*c, c->position, action, thumb);
+  backend::ShowSliderPosition(id, c->position);
+  ReportNotification(id, Notification::Change);
+}
+
+// Shortcut keys belong to the window whatever the modifiers, so that no
+// control acts on them (a list opens on F4 elsewhere); only a first press of
+// the plain key is a command. Alt+F4 asks to close.
+KeyOutcome ReportKey(const KeyEvent& e) {
+  if (!e.press) return KeyOutcome::PassOn;
+  if (e.key == Key::F4 && e.modifiers == kAlt) {
+    if (!e.repeat) ReportCloseRequest();
+    return KeyOutcome::Taken;
+  }
+  if (IsFunctionKey(e.key)) {
+    for (const ShortcutRecord& s : g_shortcuts) {
+      if (s.key != e.key) continue;
+      if (e.modifiers == kNoModifier && !e.repeat) ReportCommand(s.command);
+      return KeyOutcome::Taken;
+    }
+  }
+  if (e.popupOpen) return KeyOutcome::PassOn;  // the open list keeps its own keys
+  if (e.key == Key::Tab && (e.modifiers & ~static_cast<uint32_t>(kShift)) == 0) {
+    const ControlId next = NextFocusStop(backend::FocusedControl(), e.modifiers == kShift);
+    if (next != 0) backend::FocusControl(next);
+    return KeyOutcome::Taken;
+  }
+  return KeyOutcome::PassOn;
+}
+
 int32_t CentredOffset(int32_t screen, int32_t window) {
   return (screen - (window < screen ? window : screen)) / 2;
 }
 
 bool InitToolkit() {
   g_suppression = 0;
+  g_window = 0;
+  g_controls.clear();
   g_bindings.clear();
+  g_shortcuts.clear();
   g_queue.clear();
   g_lastCommand = 0;
   return backend::Init();
 }
 
-bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::string_view title) {
+bool OpenWindow(ControlId id, Size client, std::string_view title) {
+  if (g_window != 0) return false;
   ProgramChange change;
-  return backend::OpenWindow(id, clientWidth, clientHeight, title);
+  if (!backend::OpenWindow(id, client, title)) return false;
+  g_window = id;
+  return true;
 }
 
-void CreateLabel(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
-                 LabelStyle style) {
-  ProgramChange change;
-  backend::CreateLabel(id, x, y, w, h, text, style);
+void CreateLabel(ControlId id, Rect rect, std::string_view text, LabelStyle style, std::string_view name) {
+  ControlRecord c = Describe(id, ControlKind::Label, rect, name);
+  c.labelStyle = style;
+  Create(std::move(c), [text](const ControlRecord& r) { return backend::CreateLabel(r, text); });
 }
 
-void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum, int32_t maximum,
-                  int32_t page) {
-  ProgramChange change;
-  backend::CreateSlider(id, x, y, w, h, minimum, maximum, page);
+void CreateSlider(ControlId id, Rect rect, SliderRange range, std::string_view name) {
+  ControlRecord c = Describe(id, ControlKind::Slider, rect, name);
+  c.range = range;
+  c.position = range.minimum;
+  Create(std::move(c), [](const ControlRecord& r) { return backend::CreateSlider(r); });
 }
 
-void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
-                     EditStyle style) {
-  ProgramChange change;
-  backend::CreateEditField(id, x, y, w, h, text, style);
+void CreateEditField(ControlId id, Rect rect, std::string_view text, EditStyle style, std::string_view name) {
+  ControlRecord c = Describe(id, ControlKind::EditField, rect, name);
+  c.editStyle = style;
+  Create(std::move(c), [text](const ControlRecord& r) { return backend::CreateEditField(r, text); });
 }
 
-void CreateCanvas(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
-  ProgramChange change;
-  backend::CreateCanvas(id, x, y, w, h);
+void CreateCanvas(ControlId id, Rect rect, std::string_view name) {
+  Create(Describe(id, ControlKind::Canvas, rect, name),
+         [](const ControlRecord& r) { return backend::CreateCanvas(r); });
 }
 
-void CreateDropDownList(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
-  ProgramChange change;
-  backend::CreateDropDownList(id, x, y, w, h);
+void CreateDropDownList(ControlId id, Rect rect, std::string_view name) {
+  Create(Describe(id, ControlKind::DropDownList, rect, name),
+         [](const ControlRecord& r) { return backend::CreateDropDownList(r); });
 }
 
-std::string GetControlText(ControlId id) { return backend::GetControlText(id); }
+std::string GetControlText(ControlId id) { return Record(id) != nullptr ? backend::GetControlText(id) : ""; }
 
 void SetControlText(ControlId id, std::string_view text) {
+  if (Record(id) == nullptr) return;
   ProgramChange change;
   backend::SetControlText(id, text);
 }
 
-int32_t GetSliderPosition(ControlId id) { return backend::GetSliderPosition(id); }
+int32_t GetSliderPosition(ControlId id) {
+  const ControlRecord* c = Record(id);
+  return c != nullptr && c->kind == ControlKind::Slider ? c->position : 0;
+}
 
+// A position the slider holds already costs nothing.
 void SetSliderPosition(ControlId id, int32_t position) {
+  ControlRecord* c = Record(id);
+  if (c == nullptr || c->kind != ControlKind::Slider) return;
+  const int32_t p = Clamp(*c, position);
+  if (p == c->position) return;
+  c->position = p;
   ProgramChange change;
-  backend::SetSliderPosition(id, position);
+  backend::ShowSliderPosition(id, p);
 }
 
 void AddListEntry(ControlId id, std::string_view text) {
+  const ControlRecord* c = Record(id);
+  if (c == nullptr || c->kind != ControlKind::DropDownList) return;
   ProgramChange change;
   backend::AddListEntry(id, text);
 }
 
-std::string GetListEntryText(ControlId id) { return backend::GetListEntryText(id); }
+std::string GetListEntryText(ControlId id) {
+  const ControlRecord* c = Record(id);
+  return c != nullptr && c->kind == ControlKind::DropDownList ? backend::GetListEntryText(id) : "";
+}
 
-void AddShortcut(ControlId window, Key key, int32_t command) { backend::AddShortcut(window, key, command); }
+void AddShortcut(ControlId window, Key key, int32_t command) {
+  if (g_window != 0 && window == g_window && IsFunctionKey(key)) g_shortcuts.push_back({key, command});
+}
 
 void BindHandler(ControlId id, Handler handler, NotifyOn which) {
   if (handler != nullptr) g_bindings.push_back({id, handler, which});
@@ -144,23 +287,41 @@ int32_t EventCommand() { return g_lastCommand; }
 
 void ShowMessageBox(std::string_view title, std::string_view text) { backend::ShowMessageBox(title, text); }
 
-bool OpenDrawing(ControlId canvas) { return backend::OpenDrawing(canvas); }
+bool OpenDrawing(ControlId canvas) {
+  const ControlRecord* c = Record(canvas);
+  return c != nullptr && c->kind == ControlKind::Canvas && backend::OpenDrawing(canvas);
+}
 
-void FillRectangle(ControlId canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+// Clipped to the surface in 64 bits, so that no corner can overflow.
+void FillRectangle(ControlId canvas, Rect rect, uint32_t colour) {
+  const ControlRecord* c = Record(canvas);
+  if (c == nullptr || c->kind != ControlKind::Canvas) return;
+  const Size surface = CanvasSurface(*c);
+  const int64_t x0 = std::max<int64_t>(0, rect.x), y0 = std::max<int64_t>(0, rect.y);
+  const int64_t x1 = std::min<int64_t>(surface.width, int64_t{rect.x} + rect.w);
+  const int64_t y1 = std::min<int64_t>(surface.height, int64_t{rect.y} + rect.h);
+  if (x1 <= x0 || y1 <= y0) return;
   ProgramChange change;
-  backend::FillRectangle(canvas, x, y, w, h, colour);
+  backend::FillRectangle(canvas,
+                         {static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
+                          static_cast<int32_t>(y1 - y0)},
+                         colour);
 }
 
 void CloseDrawing(ControlId canvas) {
+  if (Record(canvas) == nullptr) return;
   ProgramChange change;
   backend::CloseDrawing(canvas);
 }
 
+// The tables stay readable, as a record of what was made, until the toolkit
+// is made ready again; nothing can be done with them meanwhile.
 void ReleaseAll() {
   {
     ProgramChange change;
     backend::ReleaseAll();
   }
+  g_window = 0;
   g_bindings.clear();
   g_queue.clear();
 }

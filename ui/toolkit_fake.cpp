@@ -2,19 +2,21 @@
 // user actions, one per message, raising the raw notifications a real toolkit
 // raises (also for the program's own changes, which the shared code drops).
 //
-// What it provides, and how:
-// - Controls: plain records (text, position, entries, surface) by number;
-//   nothing is drawn. A canvas's surface is a pixel array tests can read.
-// - Slider actions: all emulated from the slider table (step, page, track,
-//   release, ends), each clamped into the reachable range and then reported.
-// - Shortcuts and Tab: taken in the scripted key handler before the focused
-//   control, only while the window is active and no box is open; Alt+F4 is
-//   the close request. Tab order is the creation order of focusable controls.
-// - The wait: plays one scripted action per wait and never sleeps; with the
-//   script empty it counts a time-out, and after many forces a close request.
-// - Modal box: recorded, then the script plays on inside it until its OK
-//   (or the script runs out); the window is inactive meanwhile.
-// - DPI query and screen: see sampler/screen_fake.cpp.
+// - Window: emulated: a record with a frame of a set size, centred by its outer size
+// - Labels: emulated: records of their text and style
+// - Sliders: emulated: scripted actions reported raw, with the thumb's place for a drag
+// - Edit fields: emulated: records of their text; typing, pastes and deletes from the script
+// - Canvas: emulated: a pixel array the tests read
+// - Drop-down list: emulated: entries, the chosen one, scripted clicks and arrows
+// - Accessible names: emulated: kept with each control for the tests to read
+// - Keys: emulated: each scripted key reported while the window is active and no box shows
+// - Key repeats: not provided: a scripted key is always a first press
+// - Focus: emulated: a number, moved by scripted clicks and by Tab
+// - Close requests: emulated: a scripted click on the close box
+// - The wait: emulated: one scripted action per wait, never sleeping; a time-out with none
+// - The modal box: emulated: recorded; the script plays on inside it until its OK
+// - Texts: native: the program's UTF-8 strings as they are
+// - A failed read: emulated: a missing control's text is "", its position 0
 #include "ui/toolkit_fake.h"
 
 #include <algorithm>
@@ -36,7 +38,6 @@ struct State {
   Window window;
   std::map<int32_t, Control> controls;
   std::vector<int32_t> order;
-  std::vector<Shortcut> shortcuts;
   std::deque<std::function<void()>> script;
   std::vector<MessageBoxShown> boxes;
   bool boxOpen = false;
@@ -55,51 +56,33 @@ Control* Get(int32_t id) {
   return it == g.controls.end() ? nullptr : &it->second;
 }
 
-Control* Add(int32_t id, ControlKind kind, int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (!g.window.open) return nullptr;
-  Control c;
-  c.id = id;
-  c.kind = kind;
-  c.x = x;
-  c.y = y;
-  c.w = w;
-  c.h = h;
-  g.order.push_back(id);
-  return &(g.controls[id] = c);
-}
-
 bool Focusable(const Control& c) {
   return c.kind == ControlKind::EditField || c.kind == ControlKind::DropDownList;
+}
+
+bool KeyOfFake(FakeKey key, tk::Key& out) {
+  switch (key) {
+    case FakeKey::F1: out = tk::Key::F1; return true;
+    case FakeKey::F2: out = tk::Key::F2; return true;
+    case FakeKey::F3: out = tk::Key::F3; return true;
+    case FakeKey::F4: out = tk::Key::F4; return true;
+    case FakeKey::F5: out = tk::Key::F5; return true;
+    case FakeKey::F6: out = tk::Key::F6; return true;
+    case FakeKey::F7: out = tk::Key::F7; return true;
+    case FakeKey::F8: out = tk::Key::F8; return true;
+    case FakeKey::F9: out = tk::Key::F9; return true;
+    case FakeKey::Tab: out = tk::Key::Tab; return true;
+    default: out = tk::Key::Other; return false;
+  }
 }
 
 bool Editable(const Control* c) {
   return c != nullptr && c->kind == ControlKind::EditField && c->editStyle == tk::EditStyle::Editable;
 }
 
-int32_t Clamp(const Control& c, int32_t p) {
-  const int32_t top = c.maximum - c.page + 1;
-  return std::max(c.minimum, std::min(p, top));
-}
-
 void FocusOn(int32_t id) {
   const Control* c = Get(id);
   if (c != nullptr && Focusable(*c)) g.focus = id;
-}
-
-void MoveFocus(bool backwards) {
-  std::vector<int32_t> stops;
-  for (int32_t id : g.order) {
-    if (Focusable(*Get(id))) stops.push_back(id);
-  }
-  if (stops.empty()) return;
-  auto it = std::find(stops.begin(), stops.end(), g.focus);
-  if (it == stops.end()) {
-    g.focus = backwards ? stops.back() : stops.front();
-  } else if (backwards) {
-    g.focus = it == stops.begin() ? stops.back() : *(it - 1);
-  } else {
-    g.focus = (it + 1 == stops.end()) ? stops.front() : *(it + 1);
-  }
 }
 
 // The user changed a field's text: the edit control reports the change.
@@ -112,18 +95,6 @@ void UserEdit(int32_t field, const std::function<void(std::string&)>& edit) {
   tk::ReportNotification(field, tk::Notification::Change);
 }
 
-bool ShortcutKey(FakeKey key, tk::Key& out) {
-  switch (key) {
-    case FakeKey::F1: out = tk::Key::F1; return true;
-    case FakeKey::F4: out = tk::Key::F4; return true;
-    case FakeKey::F5: out = tk::Key::F5; return true;
-    case FakeKey::F6: out = tk::Key::F6; return true;
-    case FakeKey::F7: out = tk::Key::F7; return true;
-    case FakeKey::F8: out = tk::Key::F8; return true;
-    default: return false;
-  }
-}
-
 void ListStep(Control& list, int32_t delta) {
   if (list.entries.empty()) return;
   const int32_t last = static_cast<int32_t>(list.entries.size()) - 1;
@@ -134,28 +105,11 @@ void ListStep(Control& list, int32_t delta) {
 }
 
 void HandleKey(FakeKey key, uint32_t modifiers) {
-  if (g.boxOpen) return;  // the box has the keyboard; it takes only its own OK
-  if (g.mainActive) {
-    tk::Key shortcut;
-    if (modifiers == kNoModifier && ShortcutKey(key, shortcut)) {
-      for (const Shortcut& s : g.shortcuts) {
-        if (s.key == shortcut) {
-          tk::ReportCommand(s.command);
-          return;
-        }
-      }
-    }
-    if (key == FakeKey::Tab && (modifiers == kNoModifier || modifiers == kShift)) {
-      MoveFocus(modifiers == kShift);
-      return;
-    }
-    if (key == FakeKey::F4 && modifiers == kAlt) {
-      tk::ReportCloseRequest();
-      return;
-    }
-  } else {
-    return;  // another window has the keyboard
-  }
+  if (g.boxOpen || !g.mainActive) return;  // the box or another window has the keyboard
+  tk::KeyEvent e;
+  KeyOfFake(key, e.key);
+  e.modifiers = modifiers;
+  if (tk::ReportKey(e) == tk::KeyOutcome::Taken) return;
   Control* focused = Get(g.focus);
   if (focused != nullptr && focused->kind == ControlKind::DropDownList && modifiers == kNoModifier) {
     if (key == FakeKey::Down) ListStep(*focused, 1);
@@ -217,19 +171,9 @@ void PressKey(FakeKey key, uint32_t modifiers) {
 
 void MoveSlider(int32_t slider, SliderAction action, int32_t trackPosition) {
   Script([slider, action, trackPosition] {
-    Control* c = Get(slider);
+    const Control* c = Get(slider);
     if (c == nullptr || c->kind != ControlKind::Slider || g.boxOpen) return;
-    int32_t p = c->position;
-    switch (action) {
-      case SliderAction::StepLeft: p -= 1; break;
-      case SliderAction::StepRight: p += 1; break;
-      case SliderAction::PageLeft: p -= c->page; break;
-      case SliderAction::PageRight: p += c->page; break;
-      case SliderAction::Track: p = trackPosition; break;
-      default: break;  // released, home, end, end of scroll: unchanged
-    }
-    c->position = Clamp(*c, p);
-    tk::ReportNotification(slider, tk::Notification::Change);
+    tk::ReportSliderAction(slider, action, trackPosition);
   });
 }
 
@@ -302,7 +246,7 @@ bool MainWindowActive() { return g.mainActive; }
 bool MainWindowEnabled() { return !g.boxOpen; }
 bool MessageBoxOpen() { return g.boxOpen; }
 const std::vector<MessageBoxShown>& MessageBoxes() { return g.boxes; }
-const std::vector<Shortcut>& Shortcuts() { return g.shortcuts; }
+const std::vector<Shortcut>& Shortcuts() { return tk::ShortcutTable(); }
 int32_t WaitCount() { return g.waits; }
 int32_t ReleaseCount() { return g.releases; }
 bool ScriptRanOut() { return g.ranOut; }
@@ -315,61 +259,74 @@ using fake::Control;
 using fake::ControlKind;
 using fake::g;
 
+namespace {
+
+// The platform's own copy of what it was asked to make.
+Control* Make(const tk::ControlRecord& r) {
+  if (!g.window.open) return nullptr;
+  Control c;
+  c.id = r.id;
+  c.kind = r.kind;
+  c.x = r.rect.x;
+  c.y = r.rect.y;
+  c.w = r.rect.w;
+  c.h = r.rect.h;
+  c.labelStyle = r.labelStyle;
+  c.editStyle = r.editStyle;
+  c.name = r.name;
+  c.minimum = r.range.minimum;
+  c.maximum = r.range.maximum;
+  c.page = r.range.page;
+  c.position = r.position;
+  g.order.push_back(r.id);
+  return &(g.controls[r.id] = c);
+}
+
+}  // namespace
+
 bool Init() { return g.toolkitAvailable; }
 
-bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::string_view title) {
+bool OpenWindow(ControlId id, tk::Size client, std::string_view title) {
   if (!g.canOpen) return false;
   fake::Window& w = g.window;
   w.open = true;
   w.id = id;
   w.title = std::string(title);
-  w.clientWidth = clientWidth;
-  w.clientHeight = clientHeight;
-  w.outerWidth = clientWidth + g.frameWidth;
-  w.outerHeight = clientHeight + g.frameHeight;
+  w.clientWidth = client.width;
+  w.clientHeight = client.height;
+  w.outerWidth = client.width + g.frameWidth;
+  w.outerHeight = client.height + g.frameHeight;
   w.left = tk::CentredOffset(g.screenWidth, w.outerWidth);
   w.top = tk::CentredOffset(g.screenHeight, w.outerHeight);
   g.mainActive = true;
   return true;
 }
 
-void CreateLabel(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
-                 tk::LabelStyle style) {
-  if (Control* c = fake::Add(id, ControlKind::Label, x, y, w, h)) {
-    c->text = std::string(text);
-    c->labelStyle = style;
-  }
+bool CreateLabel(const tk::ControlRecord& r, std::string_view text) {
+  Control* c = Make(r);
+  if (c != nullptr) c->text = std::string(text);
+  return c != nullptr;
 }
 
-void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum, int32_t maximum,
-                  int32_t page) {
-  if (Control* c = fake::Add(id, ControlKind::Slider, x, y, w, h)) {
-    c->minimum = minimum;
-    c->maximum = maximum;
-    c->page = page;
-    c->position = minimum;
-  }
+bool CreateSlider(const tk::ControlRecord& r) { return Make(r) != nullptr; }
+
+bool CreateEditField(const tk::ControlRecord& r, std::string_view text) {
+  Control* c = Make(r);
+  if (c != nullptr) c->text = std::string(text);
+  return c != nullptr;
 }
 
-void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
-                     tk::EditStyle style) {
-  if (Control* c = fake::Add(id, ControlKind::EditField, x, y, w, h)) {
-    c->text = std::string(text);
-    c->editStyle = style;
-  }
+bool CreateCanvas(const tk::ControlRecord& r) {
+  Control* c = Make(r);
+  if (c == nullptr) return false;
+  const tk::Size surface = tk::CanvasSurface(r);
+  c->surfaceWidth = surface.width;
+  c->surfaceHeight = surface.height;
+  c->pixels.assign(static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height), 0xFFFFFFu);
+  return true;
 }
 
-void CreateCanvas(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (Control* c = fake::Add(id, ControlKind::Canvas, x, y, w, h)) {
-    c->surfaceWidth = std::max(0, w - 4);
-    c->surfaceHeight = std::max(0, h - 4);
-    c->pixels.assign(static_cast<size_t>(c->surfaceWidth * c->surfaceHeight), 0xFFFFFFu);
-  }
-}
-
-void CreateDropDownList(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
-  fake::Add(id, ControlKind::DropDownList, x, y, w, h);
-}
+bool CreateDropDownList(const tk::ControlRecord& r) { return Make(r) != nullptr; }
 
 std::string GetControlText(ControlId id) {
   const Control* c = fake::Get(id);
@@ -384,19 +341,14 @@ void SetControlText(ControlId id, std::string_view text) {
   if (c->kind == ControlKind::EditField) tk::ReportNotification(id, tk::Notification::Change);
 }
 
-int32_t GetSliderPosition(ControlId id) {
-  const Control* c = fake::Get(id);
-  return c == nullptr ? 0 : c->position;
-}
-
-void SetSliderPosition(ControlId id, int32_t position) {
+void ShowSliderPosition(ControlId id, int32_t position) {
   Control* c = fake::Get(id);
-  if (c != nullptr && c->kind == ControlKind::Slider) c->position = fake::Clamp(*c, position);
+  if (c != nullptr) c->position = position;
 }
 
 void AddListEntry(ControlId id, std::string_view text) {
   Control* c = fake::Get(id);
-  if (c != nullptr && c->kind == ControlKind::DropDownList) c->entries.emplace_back(text);
+  if (c != nullptr) c->entries.emplace_back(text);
 }
 
 std::string GetListEntryText(ControlId id) {
@@ -405,9 +357,9 @@ std::string GetListEntryText(ControlId id) {
   return c->entries[static_cast<size_t>(c->current)];
 }
 
-void AddShortcut(ControlId window, tk::Key key, int32_t command) {
-  if (g.window.open && window == g.window.id) g.shortcuts.push_back({key, command});
-}
+ControlId FocusedControl() { return g.focus; }
+
+void FocusControl(ControlId id) { fake::FocusOn(id); }
 
 void ProcessOneMessage(int32_t /*timeoutMs*/) {
   ++g.waits;
@@ -438,19 +390,18 @@ void ShowMessageBox(std::string_view title, std::string_view text) {
 
 bool OpenDrawing(ControlId canvas) {
   Control* c = fake::Get(canvas);
-  if (c == nullptr || c->kind != ControlKind::Canvas) return false;
+  if (c == nullptr) return false;
   c->drawing = true;
   return true;
 }
 
-void FillRectangle(ControlId canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+void FillRectangle(ControlId canvas, tk::Rect rect, uint32_t colour) {
   Control* c = fake::Get(canvas);
   if (c == nullptr || !c->drawing) return;
-  const int32_t x0 = std::max(0, x), y0 = std::max(0, y);
-  const int32_t x1 = std::min(c->surfaceWidth, x + w), y1 = std::min(c->surfaceHeight, y + h);
-  for (int32_t row = y0; row < y1; ++row) {
-    for (int32_t col = x0; col < x1; ++col) {
-      c->pixels[static_cast<size_t>(row * c->surfaceWidth + col)] = colour & 0xFFFFFFu;
+  for (int32_t row = rect.y; row < rect.y + rect.h; ++row) {
+    for (int32_t col = rect.x; col < rect.x + rect.w; ++col) {
+      c->pixels[static_cast<size_t>(row) * static_cast<size_t>(c->surfaceWidth) + static_cast<size_t>(col)] =
+          colour & 0xFFFFFFu;
     }
   }
 }

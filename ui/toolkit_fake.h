@@ -8,31 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "ui/toolkit.h"
+#include "ui/toolkit_backend.h"
 
 namespace kolorvik::fake {
 
-enum class ControlKind { Label, Slider, EditField, Canvas, DropDownList };
-enum class SliderAction {
-  StepLeft,
-  StepRight,
-  PageLeft,
-  PageRight,
-  Track,
-  ThumbReleased,
-  Home,
-  End,
-  EndScroll
-};
+using tk::ControlKind;
+using tk::SliderAction;
 enum class FakeKey { F1, F2, F3, F4, F5, F6, F7, F8, F9, Tab, Up, Down, Enter, Escape };
-enum Modifier : uint32_t { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
+using tk::kAlt;
+using tk::kCtrl;
+using tk::kNoModifier;
+using tk::kShift;
 
+// What the platform was asked to make (the table's record as it came), and
+// what it shows.
 struct Control {
   int32_t id = 0;
   ControlKind kind = ControlKind::Label;
   int32_t x = 0, y = 0, w = 0, h = 0;
   tk::LabelStyle labelStyle = tk::LabelStyle::Plain;
   tk::EditStyle editStyle = tk::EditStyle::Editable;
+  std::string name;
   std::string text;
   int32_t minimum = 0, maximum = 0, page = 0, position = 0;
   std::vector<std::string> entries;
@@ -92,11 +88,8 @@ bool MainWindowActive();
 bool MainWindowEnabled();
 bool MessageBoxOpen();
 const std::vector<MessageBoxShown>& MessageBoxes();
-struct Shortcut {
-  tk::Key key;
-  int32_t command;
-};
-const std::vector<Shortcut>& Shortcuts();
+using Shortcut = tk::ShortcutRecord;
+const std::vector<Shortcut>& Shortcuts();  // the window's, in the order added
 int32_t WaitCount();
 int32_t ReleaseCount();
 bool ScriptRanOut();  // the script ended before the program did: closed by force

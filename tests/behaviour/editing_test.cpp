@@ -77,7 +77,7 @@ TEST_F(Editing, OutOfRangeRgbTextIsStoredUnclampedAndShownByTheRules) {
     EXPECT_EQ(Text(kGreenReadout), "-5 / -1");
     EXPECT_EQ(Swatch(), 44u | (252u << 8) | (255u << 16));
   });
-  fake::MoveSlider(kRedSlider, SliderAction::StepLeft);  // 257 -> 256, still red 255
+  fake::MoveSlider(kRedSlider, SliderAction::LineLeft);  // 257 -> 256, still red 255
   RunScript();
   EXPECT_EQ(Position(kRedSlider), 256);
   EXPECT_EQ(Text(kRedReadout), "255 / 31");
@@ -112,12 +112,12 @@ TEST_F(Editing, SliderActionsClampAndAlwaysRefresh) {
     int32_t red;
   };
   const Case cases[] = {
-      {SliderAction::StepRight, 0, 127, 128, 128}, {SliderAction::StepLeft, 0, 127, 126, 126},
+      {SliderAction::LineRight, 0, 127, 128, 128}, {SliderAction::LineLeft, 0, 127, 126, 126},
       {SliderAction::PageRight, 0, 127, 131, 131}, {SliderAction::PageLeft, 0, 127, 123, 123},
       {SliderAction::Track, 1000, 127, 257, 255},  {SliderAction::Track, -20, 127, 0, 0},
-      {SliderAction::StepRight, 0, 257, 257, 255}, {SliderAction::StepLeft, 0, 0, 0, 0},
-      {SliderAction::PageRight, 0, 255, 257, 255}, {SliderAction::ThumbReleased, 0, 40, 40, 40},
-      {SliderAction::Home, 0, 40, 40, 40},         {SliderAction::End, 0, 40, 40, 40},
+      {SliderAction::LineRight, 0, 257, 257, 255}, {SliderAction::LineLeft, 0, 0, 0, 0},
+      {SliderAction::PageRight, 0, 255, 257, 255}, {SliderAction::EndTrack, 0, 40, 40, 40},
+      {SliderAction::Top, 0, 40, 40, 40},          {SliderAction::Bottom, 0, 40, 40, 40},
       {SliderAction::EndScroll, 0, 256, 256, 255},
   };
   for (const Case& c : cases) {
@@ -139,7 +139,7 @@ TEST_F(Editing, DraggingToTheRightEndTouchesOnlyThatChannel) {
   for (int32_t p = 130; p <= 300; p += 10) fake::MoveSlider(kGreenSlider, SliderAction::Track, p);
   std::vector<std::string> readouts;
   fake::Run([&readouts] { readouts.push_back(Text(kGreenReadout)); });
-  fake::MoveSlider(kGreenSlider, SliderAction::ThumbReleased);
+  fake::MoveSlider(kGreenSlider, SliderAction::EndTrack);
   RunScript();
   EXPECT_EQ(readouts, std::vector<std::string>{"255 / 63"});
   EXPECT_EQ(WhatTheWindowShows(), (Shown{"RGB( 127, 255, 127)", "&H7FFF7F", "&H7FEF", 127, 257, 127,
