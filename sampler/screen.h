@@ -1,5 +1,16 @@
 // The sampler's whole contact with the platform's screen and monitor services.
-// No platform header here; each backend (win32, x11, fake) implements it.
+// No platform header here. Backends: Windows (screen_win32.cpp), Linux X11
+// (screen_x11.cpp), the web page (screen_web.cpp), the headless fake
+// (screen_fake.cpp).
+//
+// Every backend opens with this checklist, line for line and in this order,
+// each line marked native, emulated (how, in one line) or not provided:
+// - System library: loaded from the system directory only, never the search path
+// - DPI query: effective, angular and raw DPI of a monitor
+// - Monitors: each one, in the platform's order
+// - Screen: one device context for the whole screen, in screen coordinates
+// - Pointer: its place in screen coordinates
+// - Pixels: one pixel's colour; the invalid colour where it cannot be read
 #pragma once
 
 #include <cstdint>
