@@ -78,7 +78,7 @@ TEST_F(StartUp, WindowThatCannotOpenEndsAtOnceWithExitCodeZero) {
   }
 }
 
-TEST_F(StartUp, ControlsAreMadeInOrderWithTheirPlacesAndStyles) {
+TEST_F(StartUp, ControlsAreMadeInOrderWithTheirPlacesStylesAndNames) {
   using K = fake::ControlKind;
   using L = tk::LabelStyle;
   using E = tk::EditStyle;
@@ -89,28 +89,31 @@ TEST_F(StartUp, ControlsAreMadeInOrderWithTheirPlacesAndStyles) {
     const char* text;  // first text; nullptr where it is not a text control
     L label;
     E edit;
+    const char* name;  // what assistive tools hear
   };
   const Row rows[] = {
-      {kRedLabel, K::Label, 10, 10, 140, 20, "Red", L::Centred, E::Editable},
-      {kRedFrame, K::Label, 8, 30, 254, 24, " ", L::SunkenBorder, E::Editable},
-      {kRedSlider, K::Slider, 10, 32, 250, 20, nullptr, L::Plain, E::Editable},
-      {kRedReadout, K::EditField, 180, 10, 70, 20, "127 / 15", L::Plain, E::ReadOnlyBorderless},
-      {kGreenLabel, K::Label, 10, 60, 140, 20, "Green", L::Centred, E::Editable},
-      {kGreenFrame, K::Label, 8, 80, 254, 24, " ", L::SunkenBorder, E::Editable},
-      {kGreenSlider, K::Slider, 10, 82, 250, 20, nullptr, L::Plain, E::Editable},
-      {kGreenReadout, K::EditField, 180, 60, 70, 20, "127 / 31", L::Plain, E::ReadOnlyBorderless},
-      {kBlueLabel, K::Label, 10, 110, 140, 20, "Blue", L::Centred, E::Editable},
-      {kBlueFrame, K::Label, 8, 130, 254, 24, " ", L::SunkenBorder, E::Editable},
-      {kBlueSlider, K::Slider, 10, 132, 250, 20, nullptr, L::Plain, E::Editable},
-      {kBlueReadout, K::EditField, 180, 110, 70, 20, "127 / 15", L::Plain, E::ReadOnlyBorderless},
-      {kSwatch, K::Canvas, 270, 10, 120, 145, nullptr, L::Plain, E::Editable},
-      {kRgbCaption, K::Label, 10, 165, 120, 20, "RGB( R, G, B)", L::Plain, E::Editable},
-      {kHex888Caption, K::Label, 140, 165, 120, 20, "24bit 888", L::Plain, E::Editable},
-      {kHex565Caption, K::Label, 270, 165, 120, 20, "16bit 565", L::Plain, E::Editable},
-      {kHex565Field, K::EditField, 270, 185, 120, 30, nullptr, L::Plain, E::Editable},
-      {kHex888Field, K::EditField, 140, 185, 120, 30, nullptr, L::Plain, E::Editable},
-      {kRgbField, K::EditField, 10, 185, 120, 30, nullptr, L::Plain, E::Editable},
-      {kNamedColourList, K::DropDownList, 10, 220, 380, 30, nullptr, L::Plain, E::Editable},
+      {kRedLabel, K::Label, 10, 10, 140, 20, "Red", L::Centred, E::Editable, ""},
+      {kRedFrame, K::Label, 8, 30, 254, 24, " ", L::SunkenBorder, E::Editable, ""},
+      {kRedSlider, K::Slider, 10, 32, 250, 20, nullptr, L::Plain, E::Editable, "Red"},
+      {kRedReadout, K::EditField, 180, 10, 70, 20, "127 / 15", L::Plain, E::ReadOnlyBorderless, "Red value"},
+      {kGreenLabel, K::Label, 10, 60, 140, 20, "Green", L::Centred, E::Editable, ""},
+      {kGreenFrame, K::Label, 8, 80, 254, 24, " ", L::SunkenBorder, E::Editable, ""},
+      {kGreenSlider, K::Slider, 10, 82, 250, 20, nullptr, L::Plain, E::Editable, "Green"},
+      {kGreenReadout, K::EditField, 180, 60, 70, 20, "127 / 31", L::Plain, E::ReadOnlyBorderless,
+       "Green value"},
+      {kBlueLabel, K::Label, 10, 110, 140, 20, "Blue", L::Centred, E::Editable, ""},
+      {kBlueFrame, K::Label, 8, 130, 254, 24, " ", L::SunkenBorder, E::Editable, ""},
+      {kBlueSlider, K::Slider, 10, 132, 250, 20, nullptr, L::Plain, E::Editable, "Blue"},
+      {kBlueReadout, K::EditField, 180, 110, 70, 20, "127 / 15", L::Plain, E::ReadOnlyBorderless,
+       "Blue value"},
+      {kSwatch, K::Canvas, 270, 10, 120, 145, nullptr, L::Plain, E::Editable, ""},
+      {kRgbCaption, K::Label, 10, 165, 120, 20, "RGB( R, G, B)", L::Plain, E::Editable, ""},
+      {kHex888Caption, K::Label, 140, 165, 120, 20, "24bit 888", L::Plain, E::Editable, ""},
+      {kHex565Caption, K::Label, 270, 165, 120, 20, "16bit 565", L::Plain, E::Editable, ""},
+      {kHex565Field, K::EditField, 270, 185, 120, 30, nullptr, L::Plain, E::Editable, "16bit 565"},
+      {kHex888Field, K::EditField, 140, 185, 120, 30, nullptr, L::Plain, E::Editable, "24bit 888"},
+      {kRgbField, K::EditField, 10, 185, 120, 30, nullptr, L::Plain, E::Editable, "RGB( R, G, B)"},
+      {kNamedColourList, K::DropDownList, 10, 220, 380, 30, nullptr, L::Plain, E::Editable, "Named colours"},
   };
   RunScript();
   const std::vector<int32_t> order = fake::CreationOrder();
@@ -124,6 +127,7 @@ TEST_F(StartUp, ControlsAreMadeInOrderWithTheirPlacesAndStyles) {
     EXPECT_EQ(c.y, r.y) << r.id;
     EXPECT_EQ(c.w, r.w) << r.id;
     EXPECT_EQ(c.h, r.h) << r.id;
+    EXPECT_EQ(c.name, r.name) << r.id;
     if (r.kind == K::Label) {
       EXPECT_EQ(c.labelStyle, r.label) << r.id;
       EXPECT_EQ(c.text, r.text) << r.id;
