@@ -32,7 +32,8 @@ cc -O2 -Wall -Wextra -Werror -o "$tools/map_watch" "$root/bench/map_watch.c" -lX
 cc -O2 -Wall -Wextra -Werror -o "$tools/minimal_gtk" "$root/bench/minimal_gtk.c" \
   $(pkg-config --cflags --libs gtk+-3.0)
 
-. "$root/tests/e2e/linux/private_x.sh"
+# shellcheck source=scripts/private-x.sh
+. "$root/scripts/private-x.sh"
 trap private_x_stop EXIT
 trap 'exit 130' INT TERM
 private_x_start

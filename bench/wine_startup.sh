@@ -30,7 +30,8 @@ cmake --build --preset windows -j"$(nproc)" \
 build=$root/build/windows
 program=$build/kolorvik.exe
 
-. "$root/tests/e2e/wine/session.sh"
+# shellcheck source=scripts/wine-env.sh
+. "$root/scripts/wine-env.sh"
 wine_session_start "$build"
 
 echo "Start-up under $(wine --version), $runs starts of each:"

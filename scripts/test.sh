@@ -18,6 +18,7 @@ ctest --preset linux -j"$jobs"
 echo "== Windows build, tests under Wine"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
+# shellcheck source=scripts/wine-env.sh
 . scripts/wine-env.sh
 wine_start "$PWD/build/windows/wine-tests"
 trap wine_stop EXIT
