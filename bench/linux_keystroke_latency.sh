@@ -10,7 +10,8 @@ build="$(realpath -m "${1:-$root/build/linux}")"
 kolorvik="$build/kolorvik"
 [ -x "$kolorvik" ] || { echo "No native program at $kolorvik: build the linux preset first." >&2; exit 1; }
 
-. "$root/tests/e2e/linux/private_x.sh"
+# shellcheck source=scripts/private-x.sh
+. "$root/scripts/private-x.sh"
 trap private_x_stop EXIT
 trap 'exit 130' INT TERM
 private_x_start

@@ -10,11 +10,12 @@ seconds="${2:-5}"
 kolorvik="$build/kolorvik"
 [ -x "$kolorvik" ] || { echo "No native program at $kolorvik: build the linux preset first." >&2; exit 1; }
 
-. "$root/tests/e2e/linux/private_x.sh"
+# shellcheck source=scripts/private-x.sh
+. "$root/scripts/private-x.sh"
 trap private_x_stop EXIT
 trap 'exit 130' INT TERM
 private_x_start
-export XVFB_PID="${private_x_pids[0]}"
+export XVFB_PID="$private_x_xvfb_pid"
 
 /usr/bin/python3 -B - "$kolorvik" "$seconds" "$root/tests/e2e/linux" <<'EOF'
 import os

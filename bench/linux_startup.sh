@@ -26,13 +26,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "(could not install ${missing[*]}: left out)"
 fi
 
-tools="$build/startup_bench"  # beside, not inside, the CMake benchmarks
-mkdir -p "$tools"
-cc -O2 -Wall -Wextra -Werror -o "$tools/map_watch" "$root/bench/map_watch.c" -lX11 -lXdamage
-cc -O2 -Wall -Wextra -Werror -o "$tools/minimal_gtk" "$root/bench/minimal_gtk.c" \
-  $(pkg-config --cflags --libs gtk+-3.0)
+# The watcher and the least GTK window are targets of the same build.
+cmake --build "$build" --target map_watch minimal_gtk >/dev/null
+tools="$build/bench"
 
-. "$root/tests/e2e/linux/private_x.sh"
+# shellcheck source=scripts/private-x.sh
+. "$root/scripts/private-x.sh"
 trap private_x_stop EXIT
 trap 'exit 130' INT TERM
 private_x_start

@@ -22,7 +22,7 @@
 static double now_ms(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+  return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1e6;
 }
 
 static long window_pid(Display* d, Window w) {
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
   const double closeEnd = now_ms() + 5000;
   pid_t done = 0;
   while ((done = wait4(child, &status, WNOHANG, &usage)) == 0 && now_ms() < closeEnd) {
-    struct timespec t = {0, 10 * 1000 * 1000};
+    struct timespec t = {0, 10L * 1000 * 1000};
     nanosleep(&t, NULL);
   }
   if (done == 0) {

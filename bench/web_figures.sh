@@ -21,7 +21,7 @@ for f in kolorvik.wasm kolorvik.js kolorvik.css index.html; do
   printf '  %-14s %7d bytes, gzip -9 %7d bytes\n' "$f" "$raw" "$packed"
   case "$f" in kolorvik.wasm|kolorvik.js) total=$((total + packed)) ;; esac
 done
-awk -v t="$total" 'BEGIN { printf "  kolorvik.wasm + kolorvik.js compressed: %.1f KB (goal under 200 KB)\n", t / 1024 }' 
+awk -v t="$total" 'BEGIN { printf "  kolorvik.wasm + kolorvik.js compressed: %.1f KB (goal under 200 KB)\n", t / 1024 }'
 
 KOLORVIK_ROOT="$root" /usr/bin/python3 -B - "$build" "$runs" <<'EOF'
 import os

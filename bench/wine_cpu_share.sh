@@ -12,7 +12,8 @@ set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
-. "$root/tests/e2e/wine/session.sh"
+# shellcheck source=scripts/wine-env.sh
+. "$root/scripts/wine-env.sh"
 wine_session_programs "${1:-}" "$root"
 seconds=${2:-5}
 wine_session_start "$build"
@@ -21,7 +22,10 @@ hz=$(getconf CLK_TCK)
 
 # utime + stime of a process, in clock ticks; 0 when it is gone.
 cpu_ticks() {
-  [ -n "$1" ] && [ -r "/proc/$1/stat" ] || { echo 0; return; }
+  if [ -z "$1" ] || [ ! -r "/proc/$1/stat" ]; then
+    echo 0
+    return
+  fi
   sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
 }
 
@@ -43,6 +47,7 @@ share() {  # ticks, seconds -> percent of one core
 echo "CPU share while sampling a still pointer under $(wine --version):"
 start_ns=0
 coproc DRIVER { wine "$driver" --cpu-share "$(winepath -w "$program")" "$seconds" </dev/null 2>&1; }
+# shellcheck disable=SC2153 # coproc sets DRIVER_PID
 driver_pid=$DRIVER_PID
 while IFS= read -r line <&"${DRIVER[0]}"; do
   line=${line%$'\r'}
@@ -50,11 +55,11 @@ while IFS= read -r line <&"${DRIVER[0]}"; do
     measuring*)
       prog=$(session_pid 'kolorvik\.exe')
       server=$(session_pid wineserver)
-      p0=$(cpu_ticks "$prog"); s0=$(cpu_ticks "$server"); x0=$(cpu_ticks "$wine_session_xvfb_pid")
+      p0=$(cpu_ticks "$prog"); s0=$(cpu_ticks "$server"); x0=$(cpu_ticks "$private_x_xvfb_pid")
       start_ns=$(date +%s%N)
       echo "$line" ;;
     measured)
-      p1=$(cpu_ticks "$prog"); s1=$(cpu_ticks "$server"); x1=$(cpu_ticks "$wine_session_xvfb_pid")
+      p1=$(cpu_ticks "$prog"); s1=$(cpu_ticks "$server"); x1=$(cpu_ticks "$private_x_xvfb_pid")
       secs=$(awk -v a="$start_ns" -v b="$(date +%s%N)" 'BEGIN { print (b - a) / 1e9 }')
       echo "kolorvik.exe, /proc of its process: $(share $((p1 - p0)) "$secs") % of one core"
       echo "wineserver:                        $(share $((s1 - s0)) "$secs") %"

@@ -30,13 +30,14 @@ cmake --build --preset windows -j"$(nproc)" \
 build=$root/build/windows
 program=$build/kolorvik.exe
 
-. "$root/tests/e2e/wine/session.sh"
+# shellcheck source=scripts/wine-env.sh
+. "$root/scripts/wine-env.sh"
 wine_session_start "$build"
 
 echo "Start-up under $(wine --version), $runs starts of each:"
 wine "$build/tests/e2e/wine/kolorvik_e2e.exe" --compare-startup "$runs" \
-  "$(winepath -w "$build/minimal_window.exe")" "$(winepath -w "$build/minimal_window_themed.exe")" \
-  "$(winepath -w "$build/plain_controls.exe")" "$(winepath -w "$program")" </dev/null | tee "$wine_session_work/table"
+  "$(winepath -w "$build/bench/minimal_window.exe")" "$(winepath -w "$build/bench/minimal_window_themed.exe")" \
+  "$(winepath -w "$build/bench/plain_controls.exe")" "$(winepath -w "$program")" </dev/null | tee "$wine_session_work/table"
 echo "(goal: kolorvik at most 1.15x minimal_window in ready time and in peak memory)"
 awk '$1 == "plain_controls" && $2 + 0 > 0 { p = $3 } $1 == "kolorvik" && $2 + 0 > 0 { k = $3 }
      END { if (p > 0) printf "kolorvik / plain_controls: ready %.2fx (goal: at most 1.00x)\n", k / p }' \

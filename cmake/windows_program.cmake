@@ -22,33 +22,6 @@ set_source_files_properties(app/kolorvik.rc PROPERTIES
 target_link_options(kolorvik PRIVATE -s)
 kolorvik_warnings(kolorvik)
 
-# The empty 400x260 windows that bench/wine_startup.sh starts beside
-# kolorvik.exe: without a manifest, and with kolorvik.exe's.
-add_executable(minimal_window WIN32 bench/minimal_window.cpp)
-target_link_libraries(minimal_window PRIVATE gdi32 user32)
-target_link_options(minimal_window PRIVATE -s)
-kolorvik_warnings(minimal_window)
-add_executable(minimal_window_themed WIN32 bench/minimal_window.cpp bench/minimal_window_themed.rc)
-target_compile_definitions(minimal_window_themed PRIVATE KOLORVIK_MINIMAL_THEMED)
-target_include_directories(minimal_window_themed PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app)
-target_link_libraries(minimal_window_themed PRIVATE comctl32 gdi32 user32)
-target_link_options(minimal_window_themed PRIVATE -s)
-set_source_files_properties(bench/minimal_window_themed.rc PROPERTIES
-  OBJECT_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/kolorvik.manifest)
-kolorvik_warnings(minimal_window_themed)
-
-# The same 20 controls and 1181 entries made with plain calls, beside them in
-# bench/wine_startup.sh: the limit that Wine's standard controls set.
-add_executable(plain_controls WIN32 bench/plain_controls.cpp bench/plain_controls.rc
-  catalogue/named_colours.cpp)
-target_include_directories(plain_controls PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}
-  ${CMAKE_CURRENT_SOURCE_DIR}/app)
-target_link_libraries(plain_controls PRIVATE comctl32 gdi32 user32)
-target_link_options(plain_controls PRIVATE -s)
-set_source_files_properties(bench/plain_controls.rc PROPERTIES
-  OBJECT_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/kolorvik.manifest)
-kolorvik_warnings(plain_controls)
-
 # The end-to-end driver that works kolorvik.exe from outside, as a user would.
 if(KOLORVIK_TESTS)
   add_subdirectory(tests/e2e/wine)

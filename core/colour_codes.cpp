@@ -157,7 +157,7 @@ ColourState ParseRgbText(std::string_view text) {
   std::string t = RemoveIgnoringCase(text, "RGB");
   t = RemoveIgnoringCase(t, "(");
   t = RemoveIgnoringCase(t, ")");
-  t = ReplaceAll(t, ",", " ");
+  t = ReplaceAll(t, {.pattern = ",", .with = " "});
   const std::string words = CollapseSpaces(TrimSpaces(t));
   return {Low32(NumericValue(FieldAt(words, 1, ' '))), Low32(NumericValue(FieldAt(words, 2, ' '))),
           Low32(NumericValue(FieldAt(words, 3, ' ')))};

@@ -42,7 +42,13 @@ ColourState ExpandHex565(int32_t n);
 
 // Text operations under the parsers (ASCII case folding only).
 std::string RemoveIgnoringCase(std::string_view text, std::string_view pattern);
-std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view with);
+// Every pattern in the text, left to right, by its replacement; the
+// replacement is not scanned again. Named members, so the two cannot swap.
+struct Substitution {
+  std::string_view pattern;
+  std::string_view with;
+};
+std::string ReplaceAll(std::string_view text, Substitution substitution);
 std::string_view TrimSpaces(std::string_view text);
 bool ContainsIgnoringCase(std::string_view text, std::string_view pattern);
 std::string_view FieldAt(std::string_view text, int32_t n, char separator);  // n from 1

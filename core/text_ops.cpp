@@ -38,7 +38,8 @@ std::string RemoveIgnoringCase(std::string_view text, std::string_view pattern) 
   return out;
 }
 
-std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view with) {
+std::string ReplaceAll(std::string_view text, Substitution substitution) {
+  const auto [pattern, with] = substitution;
   if (pattern.empty()) return std::string(text);
   std::string out;
   out.reserve(text.size());

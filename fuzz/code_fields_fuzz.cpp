@@ -34,10 +34,22 @@ void CheckCodeField(int32_t field, int32_t typedField, const std::string& typed,
         "the typed field keeps its text, the others show the code");
 }
 
-void CheckChannel(int32_t slider, int32_t readout, int32_t value, int32_t divisor) {
-  Check(fake::Position(slider) == std::clamp(value, 0, 257),
+// A channel's slider and readout, and what its readout divides by for the
+// 16-bit code's value.
+struct Channel {
+  int32_t slider;
+  int32_t readout;
+  int32_t divisor;
+};
+constexpr Channel kRed{kRedSlider, kRedReadout, 8};
+constexpr Channel kGreen{kGreenSlider, kGreenReadout, 4};
+constexpr Channel kBlue{kBlueSlider, kBlueReadout, 8};
+
+void CheckChannel(const Channel& channel, int32_t value) {
+  Check(fake::Position(channel.slider) == std::clamp(value, 0, 257),
         "the slider stands at the channel, held in 0..257");
-  Check(fake::Text(readout) == plain::FormatChannelReadout(value, divisor), "the readout shows the channel");
+  Check(fake::Text(channel.readout) == plain::FormatChannelReadout(value, channel.divisor),
+        "the readout shows the channel");
 }
 
 void CheckInStep(int32_t field, const std::string& typed) {
@@ -46,9 +58,9 @@ void CheckInStep(int32_t field, const std::string& typed) {
   CheckCodeField(kRgbField, field, typed, plain::FormatRgbText(c));
   CheckCodeField(kHex888Field, field, typed, plain::FormatHex888(c));
   CheckCodeField(kHex565Field, field, typed, plain::FormatHex565(c));
-  CheckChannel(kRedSlider, kRedReadout, c.red, 8);
-  CheckChannel(kGreenSlider, kGreenReadout, c.green, 4);
-  CheckChannel(kBlueSlider, kBlueReadout, c.blue, 8);
+  CheckChannel(kRed, c.red);
+  CheckChannel(kGreen, c.green);
+  CheckChannel(kBlue, c.blue);
   // Red in the low byte; out-of-range channels carry into the next byte.
   const uint32_t v = static_cast<uint32_t>(c.red) + static_cast<uint32_t>(c.green) * 256u +
                      static_cast<uint32_t>(c.blue) * 65536u;
@@ -59,7 +71,8 @@ void CheckInStep(int32_t field, const std::string& typed) {
   const int32_t w = swatch->surfaceWidth, h = swatch->surfaceHeight;
   for (const int32_t y : {0, h / 2, h - 1}) {
     for (const int32_t x : {0, w / 2, w - 1}) {
-      Check(swatch->pixels[static_cast<size_t>(y * w + x)] == (v & 0xFFFFFFu),
+      Check(swatch->pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] ==
+                (v & 0xFFFFFFu),
             "the whole swatch shows the colour");
     }
   }

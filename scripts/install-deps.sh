@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils appstream lintian
   emscripten node-acorn binaryen chromium chromium-driver python3-selenium
+  clang-format clang-tidy shellcheck python3-flake8 eslint
 )
 
 missing=()

@@ -29,8 +29,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 if [ "${1:-}" = "--wine" ]; then
+  # shellcheck source=scripts/wine-env.sh
   . scripts/wine-env.sh
-  export WINEPREFIX="${WINEPREFIX:-$HOME/.local/share/kolorvik/wine}"
+  wine_start "${WINEPREFIX:-$HOME/.local/share/kolorvik/wine}"
   exec wine "$exe"
 fi
 exec "$exe"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both configurations and runs every test:
-# host unit and behaviour tests, the same tests cross-built and run under Wine,
-# the packages made from both, the host tests again under sanitizers, a bounded
+# host unit and behaviour tests, formatting and lint, the same tests
+# cross-built and run under Wine, the packages made from both, the host tests again under sanitizers, a bounded
 # fuzzing run, the end-to-end tests of the real programs on private X servers,
 # and the web page in a headless browser.
 set -euo pipefail
@@ -15,9 +15,13 @@ cmake --preset linux >/dev/null
 cmake --build --preset linux -j"$jobs"
 ctest --preset linux -j"$jobs"
 
+echo "== Formatting and lint"
+scripts/lint.sh build/linux
+
 echo "== Windows build, tests under Wine"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
+# shellcheck source=scripts/wine-env.sh
 . scripts/wine-env.sh
 wine_start "$PWD/build/windows/wine-tests"
 trap wine_stop EXIT

@@ -50,8 +50,9 @@ check_deb() {
 $(diff <(echo "$expected") <(echo "$actual") || true)"
 
   local bin="$root/usr/bin/kolorvik"
-  [ -x "$bin" ] && [ "$(head -c 4 "$bin" | od -An -c | tr -d ' ')" = '177ELF' ] ||
+  if [ ! -x "$bin" ] || [ "$(head -c 4 "$bin" | od -An -c | tr -d ' ')" != '177ELF' ]; then
     fail "usr/bin/kolorvik is no executable ELF file"
+  fi
   ! readelf -S "$bin" 2>/dev/null | grep -q '\.debug_' || fail "usr/bin/kolorvik is not stripped"
 
   local fields

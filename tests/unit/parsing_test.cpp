@@ -138,8 +138,8 @@ TEST(TextOperations, ScanLeftToRightWithoutOverlap) {
   EXPECT_EQ(RemoveIgnoringCase("aAaA", "aa"), "");
   EXPECT_EQ(RemoveIgnoringCase("xRgBy", "rgb"), "xy");
   EXPECT_EQ(RemoveIgnoringCase("&h&H", "&H"), "");
-  EXPECT_EQ(ReplaceAll("a,,b", ",", " "), "a  b");
-  EXPECT_EQ(ReplaceAll("aaa", "aa", "a"), "aa");  // the replacement is not scanned again
+  EXPECT_EQ(ReplaceAll("a,,b", {.pattern = ",", .with = " "}), "a  b");
+  EXPECT_EQ(ReplaceAll("aaa", {.pattern = "aa", .with = "a"}), "aa");  // the replacement is not scanned again
   EXPECT_EQ(TrimSpaces("  a b \t "), "a b \t");
   EXPECT_TRUE(ContainsIgnoringCase("10X", "0x"));
   EXPECT_FALSE(ContainsIgnoringCase("x0", "0x"));

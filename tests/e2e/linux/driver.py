@@ -4,7 +4,6 @@ a report line per check."""
 import os
 import subprocess
 import sys
-import time
 import warnings
 
 import gi
@@ -31,7 +30,6 @@ ON_C = (1050, 150)
 RIGHT_HALF = (700, 100)  # above the window; x2 is off the screen
 
 X = None  # the checks' own connection to the X server (xdisplay.Display)
-
 
 
 def xdo(*args):

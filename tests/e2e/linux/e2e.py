@@ -10,17 +10,13 @@ import sys
 import driver
 import habits
 import xdisplay
+from cases import (CHANNEL_FIELDS, FIRST_ENTRY, SECOND_ENTRY, SECOND_ENTRY_COLOUR, SECOND_ENTRY_SHOWN,
+                   STARTUP, TYPED_SLIDERS, TYPING, channels)
 from checking import INFO_TEXT
 from controls import AT, CLIENT, SLIDERS, SURFACE, TAB_ORDER
 from driver import (BACKGROUND, BLOCK_B, BLOCK_C, ON_BACKGROUND, ON_C, RIGHT_HALF,
                     SCREEN, Atspi, Program, expect, focus, keys, label_text, poll, report,
                     results, thumb_centre, type_text, xdo)
-
-
-
-def channel_state(rgb, hex888, hex565, readouts):
-    return {"RgbField": rgb, "Hex888Field": hex888, "Hex565Field": hex565,
-            "RedReadout": readouts[0], "GreenReadout": readouts[1], "BlueReadout": readouts[2]}
 
 
 # ---- the checks ---------------------------------------------------------------
@@ -32,11 +28,7 @@ def check_startup(p):
     want = ((SCREEN[0] - CLIENT[0]) // 2, (SCREEN[1] - CLIENT[1]) // 2)
     report("window: centred on the screen", (x, y) == want, "at %s, wanted %s" % ((x, y), want))
     report("window: title", p.frame.get_name() == "Kolorvik", repr(p.frame.get_name()))
-    expect("start-up: texts of the code fields and readouts",
-           lambda: p.texts(["RgbField", "Hex888Field", "Hex565Field", "RedReadout",
-                            "GreenReadout", "BlueReadout"]),
-           channel_state("RGB( 127, 127, 127)", "&H7F7F7F", "&H7BEF",
-                         ("127 / 15", "127 / 31", "127 / 15")))
+    expect("start-up: texts of the code fields and readouts", lambda: p.texts(CHANNEL_FIELDS), STARTUP)
     expect("start-up: sliders at 127",
            lambda: [p.slider(s) for s in SLIDERS],
            [127, 127, 127])
@@ -61,28 +53,18 @@ def check_tab_order(p):
     expect("focus: Shift+Tab from the first leaves the text controls", p.focused, None)
     keys("Down")
     expect("focus: ...for the list, whose Down key chooses the first entry",
-           lambda: p.text("NamedColourList"), "AcidGreen = RGB(176, 191, 26)")
+           lambda: p.text("NamedColourList"), FIRST_ENTRY)
 
 
 def check_typing(p):
-    cases = [
-        ("Hex888Field", "ff", channel_state("RGB( 0, 0, 255)", "ff", "&H001F",
-                                            ("0 / 0", "0 / 0", "255 / 31")), (0, 0, 255)),
-        ("Hex565Field", "&HF81", channel_state("RGB( 8, 240, 8)", "&H08F008", "&HF81",
-                                               ("8 / 1", "240 / 60", "8 / 1")), (8, 240, 8)),
-        ("RgbField", "RGB( 300, -5, 0)",
-         channel_state("RGB( 300, -5, 0)", "&H12BFB0", "&H127E",
-                       ("300 / 37", "-5 / -1", "0 / 0")), (44, 252, 255)),
-    ]
-    for field, typed, shown, colour in cases:
+    for field, typed, shown, colour in TYPING:
         focus(p, field)  # Tab selects the whole text, so typing replaces it
         type_text(typed)
         expect("typing %r into %s: every field and readout follows" % (typed, field),
                lambda: p.texts(shown.keys()), shown)
         expect("typing %r into %s: swatch colour" % (typed, field), p.swatch, colour)
     expect("typing: out-of-range red puts the slider at its end, 257",
-           lambda: [p.slider(s) for s in SLIDERS],
-           [257, 0, 0])
+           lambda: [p.slider(s) for s in SLIDERS], TYPED_SLIDERS)
 
 
 def check_slider(p):
@@ -115,12 +97,10 @@ def check_list(p):
     focus(p, "NamedColourList")
     keys("Down")
     expect("list by keyboard: Down chooses the next entry", lambda: p.text("NamedColourList"),
-           "Aero = RGB(124, 185, 232)")
+           SECOND_ENTRY)
     expect("list by keyboard: its value goes through the RGB field",
-           lambda: p.texts(["RgbField", "Hex888Field", "Hex565Field", "RedReadout"]),
-           {"RgbField": " RGB(124, 185, 232)", "Hex888Field": "&H7CB9E8",
-            "Hex565Field": "&H7DDD", "RedReadout": "124 / 15"})
-    expect("list by keyboard: swatch", p.swatch, (124, 185, 232))
+           lambda: p.texts(SECOND_ENTRY_SHOWN.keys()), SECOND_ENTRY_SHOWN)
+    expect("list by keyboard: swatch", p.swatch, SECOND_ENTRY_COLOUR)
 
     p.click(*[a + 20 for a in AT["NamedColourList"]])
     entry = "Amber = RGB(255, 191, 0)"
@@ -194,10 +174,8 @@ def check_sampling(p):
     report("F4: the other fields wait while sampling",
            p.texts(["Hex888Field", "RedReadout"]) == before, repr(p.texts(["Hex888Field"])))
     keys("F4")
-    expect("F4 again: every control shows the last sample",
-           lambda: p.texts(["RgbField", "Hex888Field", "Hex565Field", "RedReadout",
-                            "GreenReadout", "BlueReadout"]),
-           channel_state(rgb(c), "&H1EC83C", "&H1E47", ("30 / 3", "200 / 50", "60 / 7")))
+    expect("F4 again: every control shows the last sample", lambda: p.texts(CHANNEL_FIELDS),
+           channels(rgb(c), "&H1EC83C", "&H1E47", ("30 / 3", "200 / 50", "60 / 7")))
     expect("F4 again: sliders too",
            lambda: [p.slider(s) for s in SLIDERS], list(c))
 

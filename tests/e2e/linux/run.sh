@@ -12,7 +12,8 @@ if [ ! -x "$binary" ]; then
   exit 1
 fi
 
-. "$here/private_x.sh"
+# shellcheck source=scripts/private-x.sh
+. "$root/scripts/private-x.sh"
 trap private_x_stop EXIT
 private_x_start
 

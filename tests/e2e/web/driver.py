@@ -10,14 +10,13 @@ import struct
 import sys
 import tempfile
 import threading
-import time
 import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
-from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.common.keys import Keys  # noqa: F401 (the suites' key names)
 from selenium.webdriver.remote.remote_connection import RemoteConnection
 
 # The suites' shared checking helpers live one folder up.
@@ -25,8 +24,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from checking import DEADLINE, expect, poll, report, results  # noqa: E402,F401
 
 VIEWPORT = (1200, 800)
-
-
 
 
 # ---- PNG, read and written without extra packages -----------------------------
@@ -221,7 +218,8 @@ class Browser:
 
 
 def ax_tuple(n):
-    get = lambda key: (n.get(key) or {}).get("value", "")
+    def get(key):
+        return (n.get(key) or {}).get("value", "")
     return (get("role"), get("name"), get("value"))
 
 

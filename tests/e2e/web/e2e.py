@@ -12,6 +12,8 @@ import time
 import traceback
 
 import driver
+from cases import (CHANNEL_FIELDS, FIRST_ENTRY, SECOND_ENTRY, SECOND_ENTRY_COLOUR, SECOND_ENTRY_SHOWN,
+                   STARTUP, TYPED_SLIDERS, TYPING, channels)
 from checking import INFO_TEXT
 from controls import CONTROLS, NAMES, NUMBER, SLIDERS, TAB_ORDER
 from driver import ALT, CTRL, SHIFT, VIEWPORT, Browser, expect, png_encode, poll, report, results, serve
@@ -115,14 +117,6 @@ class Page:
         return poll(lambda: self.text("RgbField"), lambda t: t is not None and t.startswith("RGB("), 2)
 
 
-def fields(rgb, hex888, hex565, readouts):
-    return {"RgbField": rgb, "Hex888Field": hex888, "Hex565Field": hex565,
-            "RedReadout": readouts[0], "GreenReadout": readouts[1], "BlueReadout": readouts[2]}
-
-
-ALL_FIELDS = ["RgbField", "Hex888Field", "Hex565Field", "RedReadout", "GreenReadout", "BlueReadout"]
-
-
 # ---- the checks ---------------------------------------------------------------
 
 
@@ -145,8 +139,7 @@ def check_startup(p, shots):
             wrong.append((number, (r[0] - cx, r[1] - cy, r[2], r[3]), (x, y, w, h)))
     report("layout: the 20 controls at their places and sizes", not wrong, "number, was, wanted: %s" % wrong)
 
-    expect("start-up: texts of the code fields and readouts", lambda: p.texts(ALL_FIELDS),
-           fields("RGB( 127, 127, 127)", "&H7F7F7F", "&H7BEF", ("127 / 15", "127 / 31", "127 / 15")))
+    expect("start-up: texts of the code fields and readouts", lambda: p.texts(CHANNEL_FIELDS), STARTUP)
     expect("start-up: sliders at 127", lambda: [p.slider(s) for s in SLIDER], [127, 127, 127])
     expect("start-up: the list, named, with nothing chosen", lambda: p.b.ax_query(role="combobox"),
            [("combobox", "Named colours", "")])
@@ -198,21 +191,13 @@ def check_tab_order(p):
 
 
 def check_typing(p):
-    cases = [
-        ("Hex888Field", "ff", fields("RGB( 0, 0, 255)", "ff", "&H001F", ("0 / 0", "0 / 0", "255 / 31")),
-         (0, 0, 255)),
-        ("Hex565Field", "&HF81F", fields("RGB( 248, 0, 248)", "&HF800F8", "&HF81F", ("248 / 31", "0 / 0", "248 / 31")),
-         (248, 0, 248)),
-        ("RgbField", "RGB( 300, -5, 0)",
-         fields("RGB( 300, -5, 0)", "&H12BFB0", "&H127E", ("300 / 37", "-5 / -1", "0 / 0")), (44, 252, 255)),
-    ]
-    for name, typed, want, colour in cases:
+    for name, typed, want, colour in TYPING:
         p.select_field(name)
         p.b.type(typed)
-        expect("typing %r into %s: every other field follows" % (typed, name), lambda: p.texts(ALL_FIELDS), want)
+        expect("typing %r into %s: every other field follows" % (typed, name), lambda: p.texts(CHANNEL_FIELDS), want)
         expect("typing %r into %s: swatch" % (typed, name), p.swatch, colour)
     expect("typing: sliders held at their ends for 300 and -5", lambda: [p.slider(s) for s in SLIDER],
-           [257, 0, 0])
+           TYPED_SLIDERS)
     before = p.text("RgbField")
     p.click_control("RedReadout")
     p.b.type("9")
@@ -346,15 +331,13 @@ def check_list(p):
     expect("list: reached by Tab", p.focused, "NamedColourList", 2)
     p.b.key("Down")
     expect("list by keyboard: the first Down chooses the first entry", lambda: p.text("NamedColourList"),
-           "AcidGreen = RGB(176, 191, 26)")
+           FIRST_ENTRY)
     p.b.key("Down")
     expect("list by keyboard: Down chooses the next entry at once", lambda: p.text("NamedColourList"),
-           "Aero = RGB(124, 185, 232)")
+           SECOND_ENTRY)
     expect("list by keyboard: its value goes through the RGB field, leading space and all",
-           lambda: p.texts(["RgbField", "Hex888Field", "Hex565Field", "RedReadout"]),
-           {"RgbField": " RGB(124, 185, 232)", "Hex888Field": "&H7CB9E8", "Hex565Field": "&H7DDD",
-            "RedReadout": "124 / 15"})
-    expect("list by keyboard: swatch", p.swatch, (124, 185, 232))
+           lambda: p.texts(SECOND_ENTRY_SHOWN), SECOND_ENTRY_SHOWN)
+    expect("list by keyboard: swatch", p.swatch, SECOND_ENTRY_COLOUR)
     p.b.type("b")
     expect("list by type-ahead: a letter chooses the first entry it starts", lambda: p.text("NamedColourList"),
            "BabyBlue = RGB(137, 207, 240)")
@@ -475,8 +458,8 @@ def check_sampling(p, image):
     poll(lambda: p.text("RgbField"), "RGB( 17, 33, 200)")
     p.b.key("F4")
     expect("F4 again: off, and every control in step with the last sample",
-           lambda: (p.texts(ALL_FIELDS), [p.slider(s) for s in SLIDER]),
-           (fields("RGB( 17, 33, 200)", "&H1121C8", "&H1119", ("17 / 2", "33 / 8", "200 / 25")), [17, 33, 200]))
+           lambda: (p.texts(CHANNEL_FIELDS), [p.slider(s) for s in SLIDER]),
+           (channels("RGB( 17, 33, 200)", "&H1121C8", "&H1119", ("17 / 2", "33 / 8", "200 / 25")), [17, 33, 200]))
     p.b.move(ix + 50, iy + 50)
     report("F4 again: no longer follows the pointer",
            poll(lambda: p.text("RgbField"), "RGB( 17, 33, 200)", 0.5) == "RGB( 17, 33, 200)")

@@ -13,7 +13,8 @@ set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
-. "$here/session.sh"
+# shellcheck source=scripts/wine-env.sh
+. "$root/scripts/wine-env.sh"
 wine_session_programs "${1:-}" "$root"
 screenshot=${2:-$root/docs/screenshot.png}
 command -v convert >/dev/null || { echo "missing convert" >&2; exit 2; }

@@ -13,7 +13,8 @@ set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
-. "$here/session.sh"
+# shellcheck source=scripts/wine-env.sh
+. "$root/scripts/wine-env.sh"
 wine_session_programs "${1:-}" "$root"
 turns=${2:-100000}
 command -v taskset >/dev/null || { echo "missing taskset" >&2; exit 2; }
