@@ -21,10 +21,6 @@ build="${1:-build/linux}"
 # fixed; --pending shows their findings.
 tidy_pending=(
   sampler/screen_fake.cpp
-  tests/behaviour/program_fixture.cpp
-  ui/handlers.cpp
-  ui/toolkit_core.cpp
-  ui/toolkit_fake.cpp
   ui/toolkit_gtk.cpp
 )
 failed=()

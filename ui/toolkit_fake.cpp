@@ -238,7 +238,9 @@ int32_t Position(int32_t slider) {
 uint32_t SwatchColour(int32_t canvas) {
   const Control* c = Get(canvas);
   if (c == nullptr || c->pixels.empty()) return 0;
-  return c->pixels[static_cast<size_t>((c->surfaceHeight / 2) * c->surfaceWidth + c->surfaceWidth / 2)];
+  const size_t row = static_cast<size_t>(c->surfaceHeight / 2),
+               col = static_cast<size_t>(c->surfaceWidth / 2);
+  return c->pixels[row * static_cast<size_t>(c->surfaceWidth) + col];
 }
 std::vector<int32_t> CreationOrder() { return g.order; }
 int32_t FocusedControl() { return g.focus; }

@@ -23,7 +23,7 @@ TEST_F(Catalogue, ChoosingAnEntryGoesThroughTheRgbField) {
   RunScript();
   EXPECT_EQ(WhatTheWindowShows(), (Shown{" RGB(176, 191, 26)", "&HB0BF1A", "&HB5E3", 176, 191, 26, "176 / 22",
                                          "191 / 47", "26 / 3"}));
-  EXPECT_EQ(Swatch(), SwatchValue(176, 191, 26));
+  EXPECT_EQ(Swatch(), SwatchValue({176, 191, 26}));
   EXPECT_EQ(Text(kNamedColourList), "AcidGreen = RGB(176, 191, 26)");
 }
 

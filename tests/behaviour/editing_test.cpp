@@ -22,7 +22,7 @@ TEST_F(Editing, TypingFfIntoThe24BitFieldKeepsItAndMovesEverythingElse) {
   EXPECT_EQ(Text(kRedReadout), "0 / 0");
   EXPECT_EQ(Text(kGreenReadout), "0 / 0");
   EXPECT_EQ(Text(kBlueReadout), "255 / 31");
-  EXPECT_EQ(Swatch(), SwatchValue(0, 0, 255));
+  EXPECT_EQ(Swatch(), SwatchValue({0, 0, 255}));
 }
 
 // Each keystroke is one change, and the other fields follow it at once.
@@ -131,7 +131,7 @@ TEST_F(Editing, SliderActionsClampAndAlwaysRefresh) {
     EXPECT_EQ(Text(kRgbField), FormatRgbText({c.red, 9, 9}));
     EXPECT_EQ(Text(kRedReadout), FormatChannelReadout(c.red, 8));
     EXPECT_EQ(Text(kHex888Field), FormatHex888({c.red, 9, 9}));
-    EXPECT_EQ(Swatch(), SwatchValue(c.red, 9, 9));
+    EXPECT_EQ(Swatch(), SwatchValue({c.red, 9, 9}));
   }
 }
 

@@ -48,9 +48,9 @@ Shown InStepWith(const ColourState& c) {
           FormatChannelReadout(c.blue, 8)};
 }
 
-uint32_t SwatchValue(int32_t red, int32_t green, int32_t blue) {
-  return (static_cast<uint32_t>(red) + static_cast<uint32_t>(green) * 256u +
-          static_cast<uint32_t>(blue) * 65536u) &
+uint32_t SwatchValue(const ColourState& c) {
+  return (static_cast<uint32_t>(c.red) + static_cast<uint32_t>(c.green) * 256u +
+          static_cast<uint32_t>(c.blue) * 65536u) &
          0xFFFFFFu;
 }
 

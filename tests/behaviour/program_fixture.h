@@ -41,6 +41,6 @@ bool operator==(const Shown& a, const Shown& b);
 // Everything in step with one colour, as a refresh leaves it.
 Shown InStepWith(const ColourState& c);
 // Colour value as the swatch holds it: red in the low byte.
-uint32_t SwatchValue(int32_t red, int32_t green, int32_t blue);
+uint32_t SwatchValue(const ColourState& c);
 
 }  // namespace kolorvik

@@ -143,7 +143,7 @@ TEST_F(Sampler, F4TwiceSamplesThenBringsEveryControlIntoStep) {
   fake::Run([] {
     EXPECT_EQ(SamplingOn, 1);
     EXPECT_EQ(Text(kRgbField), "RGB( 10, 20, 30)");
-    EXPECT_EQ(Swatch(), SwatchValue(10, 20, 30));
+    EXPECT_EQ(Swatch(), SwatchValue({10, 20, 30}));
     // Only the RGB field and the swatch follow the pixel.
     Shown before = InStepWith({127, 127, 127});
     before.rgb = "RGB( 10, 20, 30)";
@@ -159,7 +159,7 @@ TEST_F(Sampler, F4TwiceSamplesThenBringsEveryControlIntoStep) {
   });
   RunScript();
   EXPECT_EQ(WhatTheWindowShows(), InStepWith({40, 50, 90}));
-  EXPECT_EQ(Swatch(), SwatchValue(40, 50, 90));
+  EXPECT_EQ(Swatch(), SwatchValue({40, 50, 90}));
 }
 
 TEST_F(Sampler, AnotherKeySwitchesOffAndASecondPressSwitchesOnWithItsFactor) {
