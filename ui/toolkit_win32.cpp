@@ -443,6 +443,14 @@ void SetControlText(ControlId id, std::string_view text) {
   const std::wstring value = Wide(text);
   if (value == WindowText(c->hwnd)) return;
   SetWindowTextW(c->hwnd, value.c_str());
+  // A new text puts the caret before it; in the field the user types in, the
+  // next key goes on at its end instead.
+  const tk::ControlRecord* r = tk::FindControl(id);
+  if (r != nullptr && r->kind == tk::ControlKind::EditField && r->editStyle == tk::EditStyle::Editable &&
+      GetFocus() == c->hwnd) {
+    SendMessageW(c->hwnd, EM_SETSEL, value.size(), value.size());
+    SendMessageW(c->hwnd, EM_SCROLLCARET, 0, 0);
+  }
 }
 
 namespace {
