@@ -1,14 +1,17 @@
 // The screen and monitor services of Windows behind sampler/screen.h.
 //
-// What it provides natively and what it emulates (all of it native):
-// - DPI query: GetDpiForMonitor of Shcore.dll, loaded from the system
-//   directory only and looked up with GetProcAddress; none when missing.
-// - Monitors: EnumDisplayMonitors, synchronous, in the system's order.
-// - Screen: GetDC for the whole screen, released with ReleaseDC.
-// - Pointer: GetCursorPos; false when it fails.
-// - A failed read: GetPixel's CLR_INVALID (0xFFFFFFFF), passed on as it is.
-// - Slider actions, shortcuts, Tab, the wait and the modal box are the
-//   toolkit's (ui/toolkit_win32.cpp).
+// - System library: loaded from the system directory only, never the search path
+//   native: LoadLibraryExA with LOAD_LIBRARY_SEARCH_SYSTEM32
+// - DPI query: effective, angular and raw DPI of a monitor
+//   native: GetDpiForMonitor of Shcore.dll, looked up with GetProcAddress; none when missing
+// - Monitors: each one, in the platform's order
+//   native: EnumDisplayMonitors, synchronous
+// - Screen: one device context for the whole screen, in screen coordinates
+//   native: GetDC of the whole screen, released with ReleaseDC
+// - Pointer: its place in screen coordinates
+//   native: GetCursorPos; false when it fails
+// - Pixels: one pixel's colour; the invalid colour where it cannot be read
+//   native: GetPixel, whose CLR_INVALID (0xFFFFFFFF) is the invalid colour
 #include <windows.h>
 
 #include "sampler/screen.h"

@@ -1,6 +1,7 @@
 // What users do within minutes and scripted paths miss: come back to a field
 // after the box or another window, hold a key down, leave sampling running,
-// paste a long text, type beyond ASCII, press F-keys with modifiers in the list.
+// type on after sampling, paste a long text, type beyond ASCII, press F-keys
+// with modifiers in the list.
 #include <windows.h>
 #include <oleacc.h>
 
@@ -191,6 +192,40 @@ void CheckQuietWhileSampling() {
             "\", pointer at " + std::to_string(at.x) + ", " + std::to_string(at.y));
   PressKey(VK_F4);
   WaitUntil([] { return ControlShows(kHex888Field, Hex888Of(RGB(160, 30, 120))); });
+}
+
+// Sampling ended, every field is brought into step, the one being typed in
+// too; the next key goes on at the end of its new text, not before it.
+void CheckTypingOnAfterSampling() {
+  const COLORREF spot = RGB(10, 200, 30);
+  char hex565[16];
+  std::snprintf(hex565, sizeof hex565, "&H%04X",
+                (GetRValue(spot) / 8) * 2048 + (GetGValue(spot) / 4) * 32 + GetBValue(spot) / 8);
+  struct Typed {
+    int32_t field;
+    const char* name;
+    std::string inStep;  // what sampling leaves in the field
+  };
+  const Typed fields[] = {{kRgbField, "RgbField", RgbText(spot)},
+                          {kHex888Field, "Hex888Field", Hex888Of(spot)},
+                          {kHex565Field, "Hex565Field", hex565}};
+  ActivateProgram();
+  ShowPaintWindow(kPaintArea, kBackground, {{kPointer, spot}});
+  for (const Typed& f : fields) {
+    SelectFieldText(f.field);
+    TypeChar('7');
+    WaitUntil([&] { return ControlShows(f.field, "7"); });
+    MoveMouse(kPointer);
+    PressKey(VK_F4);
+    WaitUntil([&] { return ControlShows(kRgbField, RgbText(spot)); });
+    PressKey(VK_F4);
+    const bool rewritten = WaitUntil([&] { return ControlShows(f.field, f.inStep); });
+    TypeChar('1');
+    const std::string want = f.inStep + "1";
+    Check(rewritten && WaitUntil([&] { return ControlShows(f.field, want); }, 3000),
+          std::string("typed into ") + f.name + " after sampling: the next key ends its new text",
+          "shows \"" + TextOf(Ctl(f.field)) + "\", wanted \"" + want + "\"");
+  }
 }
 
 void CheckLongPaste() {

@@ -122,6 +122,7 @@ void CheckModifiedShortcut();
 void CheckFocusComesBack();
 void CheckHeldShortcut();
 void CheckQuietWhileSampling();
+void CheckTypingOnAfterSampling();
 void CheckLongPaste();
 void CheckWideText();
 void CheckModifiedKeysInList();

@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     CheckFocusComesBack();
     CheckHeldShortcut();
     CheckQuietWhileSampling();
+    CheckTypingOnAfterSampling();
     CheckLongPaste();
     CheckWideText();
     CheckAccessibleNames();
