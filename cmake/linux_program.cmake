@@ -10,7 +10,7 @@ if(NOT KOLORVIK_GTK_FOUND)
   return()
 endif()
 
-add_executable(kolorvik app/main_linux.cpp ui/toolkit_gtk.cpp
+add_executable(kolorvik app/main_linux.cpp ui/toolkit_gtk.cpp ui/toolkit_gtk_x11.cpp
   sampler/screen_x11.cpp)
 target_link_libraries(kolorvik PRIVATE kolorvik_logic PkgConfig::KOLORVIK_GTK)
 kolorvik_warnings(kolorvik)

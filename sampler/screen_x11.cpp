@@ -1,21 +1,11 @@
 // The screen services behind sampler/screen.h on an X11 display.
 //
-// What it provides, and how:
-// - DPI query: none; there is no per-monitor DPI library on Linux, so the
-//   query is always missing and the monitor factor is 1.0.
-// - Monitors: RandR 1.5's monitor list, in the server's order; without it
-//   the whole screen is the one monitor.
-// - The screen: taken once, right before the first wait. It is the toolkit's
-//   own X connection, so no second one is opened; only where the toolkit is
-//   not on X11 (a Wayland session with XWayland) a connection of its own,
-//   opened then and closed at the release. Under XWayland it reads what the X
-//   server can see.
-// - Pointer: XQueryPointer on the root window; no position when the pointer
-//   is on another screen of the display, or without a connection.
-// - Pixels: XGetImage of one pixel of the root window, widened to 8 bits per
-//   channel. A failed read gives the failure value 0xFFFFFFFF (so white): a
-//   point outside the root window, no connection, or a request that fails
-//   (its X error is trapped and goes no further).
+// - System library: not provided: Linux has no per-monitor DPI library to load
+// - DPI query: not provided: always missing, so the monitor factor is 1.0
+// - Monitors: native: RandR 1.5's monitor list in the server's order; without it the whole screen
+// - Screen: native: the toolkit's own X connection, taken before the first wait; off X11 one of its own
+// - Pointer: native: XQueryPointer on the root window; none on another screen or without a connection
+// - Pixels: native: XGetImage of one root pixel, widened to 8 bits a channel; errors trapped, then invalid
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>

@@ -5,13 +5,14 @@
 #   platform header and no backend's header or source;
 # - a backend includes, of this repository's headers, only the contract it
 #   implements and files of its own platform (its own header, say, for the
-#   fakes that tests script);
+#   fakes that tests script, in its own folder); the GTK backend's X11 part
+#   (toolkit_gtk_x11.*) counts as the GTK backend;
 # - an entry point includes, of this repository's headers, only app/program.h.
 # Usage: seam_includes.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
 
-backend='_(win32|gtk|x11|fake|web)\.(cpp|h)$'
+backend='_(win32|gtk|x11|fake|web)(_x11)?\.(cpp|h)$'
 platform='#include *<(windows|winuser|wingdi|commctrl|oleacc|gtk/|gdk/|glib|X11/|emscripten)'
 failed=0
 fail() {
@@ -39,9 +40,9 @@ for f in ui/toolkit_*.cpp ui/toolkit_*.h sampler/screen_*.cpp sampler/screen_*.h
     sampler/*) allowed=" sampler/screen.h " ;;
   esac
   [[ $f =~ $backend ]]
-  own="_${BASH_REMATCH[1]}.h"
+  own="^${f%/*}/[a-z_]*_${BASH_REMATCH[1]}(_x11)?\.h$"
   while read -r inc; do
-    [[ $allowed == *" $inc "* || $inc == *"$own" ]] || fail "$f: a backend includes the logic header $inc"
+    [[ $allowed == *" $inc "* || $inc =~ $own ]] || fail "$f: a backend includes the logic header $inc"
   done < <(own_includes "$f")
 done
 

@@ -1,75 +1,51 @@
-// The toolkit backend over GTK 3: the window, its controls, keys, wait, box.
+// The toolkit backend over GTK 3: the window, its controls, keys, the wait and
+// the box. It reports what GTK and GDK say; the pieces that need an X11
+// display are in toolkit_gtk_x11.cpp and do nothing on another one.
 //
-// What it provides, and how:
-// - Window: a GtkWindow that cannot be resized, with caption, window menu and
-//   close box only; centred by its outer size, the frame that a window
-//   manager will add asked of it before mapping (EWMH), none without one.
-//   Controls sit at fixed places in a GtkFixed. A window destroyed by another
-//   client counts as a close request; X errors are trapped for the whole run,
-//   since requests about a window destroyed so fail.
-// - Controls: native GtkLabel (sunken border: a GtkFrame around it),
-//   GtkScrollbar, GtkEntry (at most 32,767 characters), GtkComboBox shown as
-//   a list; the canvas is a drawing area over a cairo image surface that the
-//   program writes directly. A text or fill that changes nothing redraws
-//   nothing. The list's entries are held here until the first frame is out
-//   (or the first input, or a read of the list), then go into its store.
-// - Slider actions: dragging the thumb is GTK's own, turned into positions
-//   here by the action table. The arrows and the trough are emulated: a press
-//   steps or pages at once and repeats on a timer of its own (GTK's steppers
-//   scroll smoothly, and its trough repeat goes on under a modal box), the
-//   trough's until the thumb reaches the pointer; the repeat stops when the
-//   pointer leaves, the grab goes or the box opens. The report at the
-//   release is emulated too. Shift is taken off clicks and other buttons do
-//   nothing, so the thumb never jumps to the pointer. The wheel does nothing.
-// - Shortcuts and Tab: taken by an event handler in front of GTK, before any
-//   control sees the key, while the window is active or its list's popup is
-//   open; a key's auto-repeat counts for nothing. The Tab order is emulated
-//   in creation order, and GTK's own focus moves (arrows, Ctrl+Tab) are off.
-// - Emulated edit habits: Ctrl+Z undoes a field's last edit (once more puts
-//   it back); a letter on the closed list chooses the next entry with it.
-// - The wait: one blocking iteration of GLib's main context, bounded by a
-//   time-out source; it dispatches one event, redraw or accessibility request.
-// - The modal box: a GtkDialog run by gtk_dialog_run, whose own loop and
-//   grab keep the main window from input; lists close and a held arrow stops
-//   first, and the owner is presented again after.
-// - Accessible names (ATK): from the labels that caption the controls, given
-//   once the first frame is out; the list is "Named colours".
-// - Reports: the entries' and the list's "changed", the scroll bars' actions.
-// - No display: one line on stderr naming the display tried.
-// - DPI query and failed reads: none here; see sampler/screen_x11.cpp.
+// - Window: emulated: a GtkWindow not resizable, placed by the frame an EWMH window manager reports (X11)
+// - Labels: native: GtkLabel, the sunken border a GtkFrame around it
+// - Sliders: emulated: GtkScrollbar; GTK drags the thumb, the arrows and trough step and repeat here
+// - Edit fields: emulated: GtkEntry with its length limit; one level of undo kept here for Ctrl+Z
+// - Canvas: emulated: a drawing area over a cairo RGB24 surface, written directly, in an inset frame
+// - Drop-down list: native: GtkComboBox shown as a list; a letter on the closed box picks the next entry
+// - Accessible names: native: ATK names from the table, given once the first frame is out
+// - Keys: native: GDK's event handler sees each key of the window and its list's popup before GTK
+// - Key repeats: emulated: a press of a hardware key already down (GDK 3 marks no repeat)
+// - Focus: native: the window's focus widget, grabbed for FocusControl; GTK's own moves are off
+// - Close requests: native: delete-event; a window destroyed by another client counts too
+// - The wait: native: one blocking iteration of GLib's main context, bounded by a time-out source
+// - The modal box: native: a GtkDialog in gtk_dialog_run, whose loop and grab keep the window from input
+// - Texts: native: GTK's strings are UTF-8
+// - A failed read: emulated: a control never made reads "", its position from the table
 #include <gtk/gtk.h>
-#ifdef GDK_WINDOWING_X11
-#include <X11/Xatom.h>
-#include <gdk/gdkx.h>
-#endif
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "ui/toolkit_backend.h"
+#include "ui/toolkit_gtk_x11.h"
 
 namespace kolorvik::backend {
 namespace {
 
-enum class Kind { Label, Slider, Edit, Canvas, List };
+using tk::ControlKind;
 
 // What the last user edit of a field did, so that typing on runs into one edit.
 enum class LastEdit { Nothing, Typing, Deleting };
 
+// The widgets behind one row of the shared table.
 struct Control {
   ControlId id = 0;
-  Kind kind = Kind::Label;
-  GtkWidget* outer = nullptr;  // what sits in the fixed container (a frame or the control)
-  GtkWidget* inner = nullptr;  // the label, scroll bar, entry, drawing area or combo box
-  int32_t x = 0, y = 0, w = 0, h = 0;
-  GtkAdjustment* adjustment = nullptr;         // slider
-  int32_t minimum = 0, maximum = 0, page = 0;  // slider
-  cairo_surface_t* surface = nullptr;          // canvas, 24 bits per pixel
-  bool repaint = false;                        // canvas: pixels changed since it was last shown
-  GtkListStore* entries = nullptr;             // list, owned by the combo box
-  bool detached = false;                       // list: entries being added while the box does not show them
-  std::vector<std::string> held;               // list: entries not yet in the store
+  GtkWidget* outer = nullptr;           // what sits in the fixed container (a frame or the control)
+  GtkWidget* inner = nullptr;           // the label, scroll bar, entry, drawing area or combo box
+  GtkAdjustment* adjustment = nullptr;  // slider
+  cairo_surface_t* surface = nullptr;   // canvas, 24 bits per pixel
+  bool repaint = false;                 // canvas: pixels changed since it was last shown
+  GtkListStore* entries = nullptr;      // list, owned by the combo box
+  bool detached = false;                // list: entries being added while the box does not show them
+  std::vector<std::string> held;        // list: entries not yet in the store
   // Edit field: the one level of undo, as an edit control elsewhere keeps it.
   std::string undoText;
   bool canUndo = false;
@@ -77,15 +53,10 @@ struct Control {
   int32_t editEnd = -1;  // where the last edit left the cursor
 };
 
-struct Shortcut {
-  guint keyval;
-  int32_t command;
-};
-
-// A held slider arrow or trough: which slider, which way, and its repeat timer.
+// A held slider arrow or trough: which slider, which action, and its timer.
 struct ArrowRepeat {
   ControlId id = 0;
-  int32_t delta = 0;
+  tk::SliderAction action = tk::SliderAction::LineLeft;
   guint timer = 0;
   int32_t towards = -1;  // a held trough: where it was pressed; -1 for an arrow
 };
@@ -93,11 +64,10 @@ struct ArrowRepeat {
 struct State {
   bool ready = false;
   GtkWidget* window = nullptr;
-  ControlId windowId = 0;
   GtkWidget* fixed = nullptr;
-  std::vector<Control> controls;  // creation order, which is also the Tab order
-  std::vector<Shortcut> shortcuts;
+  std::vector<Control> controls;  // in the table's order
   ArrowRepeat arrow;
+  tk::SliderAction release = tk::SliderAction::EndScroll;  // what the slider's button release ends
   std::vector<guint16> heldKeys;  // hardware key codes down now: a press of one of them is a repeat
   bool writing = false;           // the backend itself sets a field's text
   bool named = false;             // the accessible names are given
@@ -114,9 +84,18 @@ Control* Find(ControlId id) {
   return nullptr;
 }
 
+bool Is(const Control* c, ControlKind kind) {
+  const tk::ControlRecord* r = c != nullptr ? tk::FindControl(c->id) : nullptr;
+  return r != nullptr && r->kind == kind;
+}
+
 // Signal handlers carry their control's number as user data.
 gpointer IdData(ControlId id) { return GINT_TO_POINTER(id); }
 ControlId DataId(gpointer data) { return static_cast<ControlId>(GPOINTER_TO_INT(data)); }
+
+void OnEvent(GdkEvent* event, gpointer);  // the wait's, in front of GTK
+
+// ---- the toolkit made ready -------------------------------------------------
 
 // Sizes come from the layout, not from the theme's minimum sizes. The list
 // opens as a scrolling list: a menu of this many entries takes half a second
@@ -147,6 +126,67 @@ scrollbar button { -gtk-icon-source: builtin; }
 .kolorvik frame.canvas > border { border: 2px inset; }
 )css";
 
+// GDK reports a window destroyed from outside as a warning of its own; it is
+// expected. Every other message is written as GLib writes it.
+GLogWriterOutput OnLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
+  for (gsize i = 0; i < count; ++i) {
+    if (g_strcmp0(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0 &&
+        g_str_has_suffix(static_cast<const gchar*>(fields[i].value), "unexpectedly destroyed")) {
+      return G_LOG_WRITER_HANDLED;
+    }
+  }
+  return g_log_writer_default(level, fields, count, nullptr);
+}
+
+// The one line a user sees when the program ends at once for want of a
+// display, naming the one it tried.
+void SayNoDisplay() {
+  const char* x11 = g_getenv("DISPLAY");
+  const char* wayland = g_getenv("WAYLAND_DISPLAY");
+  if (x11 != nullptr && *x11 != '\0') {
+    g_printerr("kolorvik: cannot open the display \"%s\"\n", x11);
+  } else if (wayland != nullptr && *wayland != '\0') {
+    g_printerr("kolorvik: cannot open the Wayland display \"%s\" (and DISPLAY is not set)\n", wayland);
+  } else {
+    g_printerr("kolorvik: no display to open: DISPLAY is not set\n");
+  }
+}
+
+}  // namespace
+
+bool Init() {
+  if (g.ready) return true;
+  // X11 first, also in a Wayland session (through XWayland): the sampler reads
+  // the pointer and the pixels from the X server, which sees its own windows.
+  // GDK_BACKEND still decides where it is set.
+  gdk_set_allowed_backends("x11,*");
+  if (!gtk_init_check(nullptr, nullptr)) {
+    SayNoDisplay();
+    return false;
+  }
+  g.ready = true;
+  g_log_set_writer_func(OnLog, nullptr, nullptr);
+  gdk_event_handler_set(OnEvent, nullptr, nullptr);
+  // Asking for the font map starts fontconfig's set-up (reading its
+  // configuration, about 8 ms) on a thread of its own: begun here, it runs
+  // while the theme is parsed, instead of holding up the first edit field,
+  // which measures its text.
+  pango_cairo_font_map_get_default();
+  // A click into the trough pages. GTK would still jump the thumb with Shift
+  // or the middle button; those are taken off in TakeSliderButton.
+  g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", FALSE, nullptr);
+  GtkCssProvider* css = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(css, kStyle, -1, nullptr);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
+  return true;
+}
+
+// ---- window -----------------------------------------------------------------
+
+namespace {
+
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
   tk::ReportCloseRequest();
   return TRUE;  // the window stays until the program releases it
@@ -172,195 +212,116 @@ gboolean OnDestroyedFromOutside(GtkWidget*, GdkEvent*, gpointer) {
   return TRUE;
 }
 
-// GDK reports the destruction above as a warning of its own; it is expected.
-// Every other message is written as GLib writes it.
-GLogWriterOutput OnLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
-  for (gsize i = 0; i < count; ++i) {
-    if (g_strcmp0(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0 &&
-        g_str_has_suffix(static_cast<const gchar*>(fields[i].value), "unexpectedly destroyed")) {
-      return G_LOG_WRITER_HANDLED;
-    }
-  }
-  return g_log_writer_default(level, fields, count, nullptr);
+// Only Tab and Shift+Tab move the focus, and the shared code takes them before
+// GTK sees them; GTK's own moves (arrows, Ctrl+Tab) are stopped here.
+gboolean OnMoveFocus(GtkWindow* window, GtkDirectionType, gpointer) {
+  g_signal_stop_emission_by_name(window, "move-focus");
+  return TRUE;
 }
 
-bool Focusable(const Control& c) {
-  return (c.kind == Kind::Edit || c.kind == Kind::List) && gtk_widget_is_visible(c.inner) &&
-         gtk_widget_is_sensitive(c.inner);
+gboolean OnWindowDrawn(GtkWidget*, cairo_t*, gpointer) {
+  g.drawn = true;
+  return FALSE;
 }
 
-void MoveFocus(bool backwards) {
-  std::vector<const Control*> stops;
-  for (const Control& c : g.controls) {
-    if (Focusable(c)) stops.push_back(&c);
-  }
-  if (stops.empty()) return;
-  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(g.window));
-  const int32_t n = static_cast<int32_t>(stops.size());
-  int32_t current = -1;
-  for (int32_t i = 0; i < n && focus != nullptr; ++i) {
-    if (focus == stops[i]->inner || gtk_widget_is_ancestor(focus, stops[i]->inner)) current = i;
-  }
-  int32_t next = 0;
-  if (current < 0) {
-    next = backwards ? n - 1 : 0;
-  } else {
-    next = (current + (backwards ? n - 1 : 1)) % n;
-  }
-  gtk_widget_grab_focus(stops[next]->inner);
+}  // namespace
+
+bool OpenWindow(ControlId, tk::Size client, std::string_view title) {
+  if (!g.ready || g.window != nullptr) return false;
+  g.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  if (g.window == nullptr) return false;
+  GtkWindow* window = GTK_WINDOW(g.window);
+  gtk_window_set_title(window, std::string(title).c_str());
+  gtk_window_set_resizable(window, FALSE);
+  gtk_style_context_add_class(gtk_widget_get_style_context(g.window), "kolorvik");
+  g.fixed = gtk_fixed_new();
+  gtk_widget_set_size_request(g.fixed, client.width, client.height);
+  gtk_container_add(GTK_CONTAINER(g.window), g.fixed);
+  g_signal_connect(g.window, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  g_signal_connect_after(g.window, "draw", G_CALLBACK(OnWindowDrawn), nullptr);
+  g_signal_connect(g.window, "destroy-event", G_CALLBACK(OnDestroyedFromOutside), nullptr);
+  g_signal_connect(g.window, "move-focus", G_CALLBACK(OnMoveFocus), nullptr);
+
+  // Caption, window menu and close box; no minimise, maximise or sizing.
+  GdkDisplay* display = gtk_widget_get_display(g.window);
+  gtk_widget_realize(g.window);
+  GdkWindow* native = gtk_widget_get_window(g.window);
+  x11::TrapErrorsForTheRun(display);
+  gdk_window_set_functions(native, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+  gdk_window_set_decorations(
+      native, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+
+  // Centred by its outer size on the full primary monitor, work area ignored.
+  // The position asked for is where the frame's corner goes.
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  GdkRectangle screen = {0, 0, client.width, client.height};
+  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &screen);
+  const GtkBorder frame = x11::FrameExtents(native);
+  const int32_t outerWidth = client.width + frame.left + frame.right;
+  const int32_t outerHeight = client.height + frame.top + frame.bottom;
+  gtk_window_move(window, screen.x + tk::CentredOffset(screen.width, outerWidth),
+                  screen.y + tk::CentredOffset(screen.height, outerHeight));
+  gtk_widget_show(g.fixed);
+  // Shown, then activated: present() on a window already shown asks for the
+  // focus itself rather than leaving it to a window manager that may be none.
+  gtk_widget_show(g.window);
+  gtk_window_present(window);
+  gtk_window_set_focus(window, nullptr);  // no control has the focus at first
+  return true;
 }
 
-// The one line a user sees when the program ends at once for want of a
-// display, naming the one it tried.
-void SayNoDisplay() {
-  const char* x11 = g_getenv("DISPLAY");
-  const char* wayland = g_getenv("WAYLAND_DISPLAY");
-  if (x11 != nullptr && *x11 != '\0') {
-    g_printerr("kolorvik: cannot open the display \"%s\"\n", x11);
-  } else if (wayland != nullptr && *wayland != '\0') {
-    g_printerr("kolorvik: cannot open the Wayland display \"%s\" (and DISPLAY is not set)\n", wayland);
-  } else {
-    g_printerr("kolorvik: no display to open: DISPLAY is not set\n");
-  }
-}
+// ---- controls: labels, sliders, edit fields, canvas, drop-down list, names
 
-gboolean OnTimeOut(gpointer fired) {
-  *static_cast<bool*>(fired) = true;
-  return G_SOURCE_REMOVE;
-}
+namespace {
 
-// The frame a window manager will put around the window, asked for before it
-// is mapped where the manager answers such a request (an EWMH one), in the
-// window's own units; none without a window manager.
-GtkBorder FrameOf(GdkWindow* native) {
-  GtkBorder frame = {0, 0, 0, 0};
-#ifdef GDK_WINDOWING_X11
-  if (!GDK_IS_X11_WINDOW(native)) return frame;
-  GdkScreen* screen = gdk_window_get_screen(native);
-  if (!gdk_x11_screen_supports_net_wm_hint(screen,
-                                           gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"))) {
-    return frame;
-  }
-  Display* display = GDK_WINDOW_XDISPLAY(native);
-  const Window xid = GDK_WINDOW_XID(native);
-  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-  XEvent request = {};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = xid;
-  request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-  request.xclient.format = 32;
-  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &request);
-  XFlush(display);
-  // The answer is a property on the window; a manager sets it at once.
-  for (int32_t tries = 0; tries < 100; ++tries) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool got = XGetWindowProperty(display, xid, extents, 0, 4, False, XA_CARDINAL, &type, &format,
-                                        &count, &after, &data) == Success &&
-                     type == XA_CARDINAL && format == 32 && count == 4;
-    if (got) {
-      const long* v = reinterpret_cast<const long*>(data);
-      const gint scale = gdk_window_get_scale_factor(native);
-      frame = {static_cast<gint16>(v[0] / scale), static_cast<gint16>(v[1] / scale),
-               static_cast<gint16>(v[2] / scale), static_cast<gint16>(v[3] / scale)};
-    }
-    if (data != nullptr) XFree(data);
-    if (got) break;
-    g_usleep(1000);
-  }
-#endif
-  return frame;
-}
-
-// ---- controls: labels, sliders, edit fields, canvas, drop-down list
-
-// Arrows of the sliders: their width is set in the style above, so
-// that a press can tell them from the trough; the repeat is that of a held key.
+// Arrows of the sliders: their width is set in the style above, so that a
+// press can tell them from the trough; the repeat is that of a held key.
 constexpr int32_t kArrowWidth = 17;
 constexpr gint kFieldLimit = 32767;  // characters
 constexpr guint kArrowDelayMs = 400;
 constexpr guint kArrowRepeatMs = 50;
 
-Control* Place(ControlId id, Kind kind, GtkWidget* outer, GtkWidget* inner, int32_t x, int32_t y, int32_t w,
-               int32_t h) {
-  gtk_widget_set_size_request(outer, w, h);
-  gtk_fixed_put(GTK_FIXED(g.fixed), outer, x, y);
+bool Place(const tk::ControlRecord& r, GtkWidget* outer, GtkWidget* inner) {
+  if (g.fixed == nullptr) return false;
+  gtk_widget_set_size_request(outer, r.rect.w, r.rect.h);
+  gtk_fixed_put(GTK_FIXED(g.fixed), outer, r.rect.x, r.rect.y);
   gtk_widget_show_all(outer);
   Control c;
-  c.id = id;
-  c.kind = kind;
+  c.id = r.id;
   c.outer = outer;
   c.inner = inner;
-  c.x = x;
-  c.y = y;
-  c.w = w;
-  c.h = h;
   g.controls.push_back(std::move(c));
-  return &g.controls.back();
+  return true;
 }
 
-int32_t ClampSlider(const Control& c, int32_t position) {
-  const int32_t top = c.maximum - c.page + 1 > c.minimum ? c.maximum - c.page + 1 : c.minimum;
-  if (position < c.minimum) return c.minimum;
-  return position > top ? top : position;
-}
-
-// Entries are added with the store taken off the box, which otherwise does
-// work per entry; it goes back before anything can look at the list. Until
-// the first frame is out they are only held here: the store's own work for
-// 1181 entries would delay that frame by about 1.5 ms, and the closed list
-// shows none of them.
-void AttachEntries(Control& c) {
-  if (!c.detached) return;
-  for (const std::string& text : c.held) {
-    gtk_list_store_insert_with_values(c.entries, nullptr, -1, 0, text.c_str(), -1);
-  }
-  std::vector<std::string>().swap(c.held);
-  gtk_combo_box_set_model(GTK_COMBO_BOX(c.inner), GTK_TREE_MODEL(c.entries));
-  g_object_unref(c.entries);  // the combo box holds it again
-  c.detached = false;
-}
-
-int32_t SliderValue(const Control& c) {
-  return static_cast<int32_t>(std::lround(gtk_adjustment_get_value(c.adjustment)));
-}
-
-void MoveSlider(Control& c, int32_t position) {
-  gtk_adjustment_set_value(c.adjustment, ClampSlider(c, position));
-  tk::ReportNotification(c.id, tk::Notification::Change);
-}
-
-// The slider works out its new position itself, by the same rule for every
-// backend: steps of 1, pages of the page size, the thumb's place while it is
-// dragged, and no move for anything else. Every action is reported, also one
-// that left the position where it was.
+// GTK's own actions on a scroll bar, reported raw: in practice the thumb's
+// drag, since the presses on arrows and trough are taken below and the wheel
+// does nothing.
 gboolean OnSliderAction(GtkRange*, GtkScrollType scroll, gdouble value, gpointer data) {
-  Control* c = Find(DataId(data));
-  if (c == nullptr) return TRUE;
-  int32_t position = SliderValue(*c);
+  using A = tk::SliderAction;
+  A action = A::EndScroll;
   switch (scroll) {
     case GTK_SCROLL_STEP_BACKWARD:
-    case GTK_SCROLL_STEP_LEFT: position -= 1; break;
+    case GTK_SCROLL_STEP_LEFT: action = A::LineLeft; break;
     case GTK_SCROLL_STEP_FORWARD:
-    case GTK_SCROLL_STEP_RIGHT: position += 1; break;
+    case GTK_SCROLL_STEP_RIGHT: action = A::LineRight; break;
     case GTK_SCROLL_PAGE_BACKWARD:
-    case GTK_SCROLL_PAGE_LEFT: position -= c->page; break;
+    case GTK_SCROLL_PAGE_LEFT: action = A::PageLeft; break;
     case GTK_SCROLL_PAGE_FORWARD:
-    case GTK_SCROLL_PAGE_RIGHT: position += c->page; break;
-    case GTK_SCROLL_JUMP: position = static_cast<int32_t>(std::lround(value)); break;
+    case GTK_SCROLL_PAGE_RIGHT: action = A::PageRight; break;
+    case GTK_SCROLL_JUMP: action = A::Track; break;
+    case GTK_SCROLL_START: action = A::Top; break;
+    case GTK_SCROLL_END: action = A::Bottom; break;
     default: break;
   }
-  MoveSlider(*c, position);
-  return TRUE;
+  tk::ReportSliderAction(DataId(data), action, static_cast<int32_t>(std::lround(value)));
+  return TRUE;  // the position is the shared code's to set
 }
 
 // The arrows. GTK's own steppers scroll smoothly by fractions of a step per
-// frame, so a quick click may not move at all; here a press steps by 1 at once
-// and repeats while held, like a scroll bar arrow anywhere else.
+// frame, so a quick click may not move at all; here a press steps at once and
+// repeats while held, like a scroll bar arrow anywhere else.
 
 // The thumb has reached the place where the trough is held: paging stops.
 bool ThumbReached(const Control& c, const ArrowRepeat& held) {
@@ -368,7 +329,7 @@ bool ThumbReached(const Control& c, const ArrowRepeat& held) {
   gint start = 0;
   gint end = 0;
   gtk_range_get_slider_range(GTK_RANGE(c.inner), &start, &end);
-  return held.delta < 0 ? held.towards >= start : held.towards < end;
+  return held.action == tk::SliderAction::PageLeft ? held.towards >= start : held.towards < end;
 }
 
 gboolean OnArrowRepeat(gpointer first) {  // first: the initial delay has passed
@@ -377,7 +338,7 @@ gboolean OnArrowRepeat(gpointer first) {  // first: the initial delay has passed
     g.arrow = ArrowRepeat();
     return G_SOURCE_REMOVE;
   }
-  MoveSlider(*c, SliderValue(*c) + g.arrow.delta);
+  tk::ReportSliderAction(c->id, g.arrow.action);
   if (first != nullptr) {
     g.arrow.timer = g_timeout_add(kArrowRepeatMs, OnArrowRepeat, nullptr);
     return G_SOURCE_REMOVE;
@@ -404,32 +365,31 @@ gboolean OnSliderPressed(GtkWidget* bar, GdkEventButton* event, gpointer data) {
   ArrowRepeat held;
   held.id = c->id;
   if (x < kArrowWidth) {
-    held.delta = -1;
+    held.action = tk::SliderAction::LineLeft;
   } else if (x >= width - kArrowWidth) {
-    held.delta = 1;
-  } else if (x < thumbStart) {
-    held.delta = -c->page;
-    held.towards = x;
-  } else if (x >= thumbEnd) {
-    held.delta = c->page;
+    held.action = tk::SliderAction::LineRight;
+  } else if (x < thumbStart || x >= thumbEnd) {
+    held.action = x < thumbStart ? tk::SliderAction::PageLeft : tk::SliderAction::PageRight;
     held.towards = x;
   } else {
+    g.release = tk::SliderAction::EndTrack;
     return FALSE;  // the thumb: GTK drags it
   }
   // A double click is two presses, each a step; GTK's extra event is dropped.
   if (event->type != GDK_BUTTON_PRESS) return TRUE;
   StopArrow();
-  MoveSlider(*c, SliderValue(*c) + held.delta);
+  g.release = tk::SliderAction::EndScroll;
+  tk::ReportSliderAction(c->id, held.action);
   held.timer = g_timeout_add(kArrowDelayMs, OnArrowRepeat, GINT_TO_POINTER(1));
   g.arrow = held;
   return TRUE;
 }
 
-// The end of a drag, of a held arrow or trough: reported, position unchanged.
+// The end of a drag, of a held arrow or trough.
 gboolean OnSliderReleased(GtkWidget*, GdkEventButton* event, gpointer data) {
   if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
   StopArrow();
-  tk::ReportNotification(DataId(data), tk::Notification::Change);
+  tk::ReportSliderAction(DataId(data), g.release);
   return FALSE;
 }
 
@@ -447,51 +407,7 @@ void OnSliderGrabNotify(GtkWidget*, gboolean stillReaches, gpointer) {
 // The wheel is no action of a scroll bar here.
 gboolean OnSliderWheel(GtkWidget*, GdkEventScroll*, gpointer) { return TRUE; }
 
-void OnEditChanged(GtkEditable*, gpointer data) {
-  tk::ReportNotification(DataId(data), tk::Notification::Change);
-}
-
-void OnListChanged(GtkComboBox*, gpointer data) {
-  tk::ReportNotification(DataId(data), tk::Notification::Change);
-}
-
-gboolean OnCanvasDraw(GtkWidget*, cairo_t* cr, gpointer data) {
-  const Control* c = Find(DataId(data));
-  if (c == nullptr || c->surface == nullptr) return FALSE;
-  // Each surface pixel covers whole device pixels, and the edges reach the
-  // border: at a scale of 2 a smoothed edge would leave a light seam inside.
-  cairo_set_source_surface(cr, c->surface, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_paint(cr);
-  return TRUE;
-}
-
-// Hands the list its entries back; before anything reads or shows them.
-void AttachAllEntries() {
-  for (Control& c : g.controls) AttachEntries(c);
-}
-
-// ---- input: what the wait takes before a control sees it
-
-// The control that is or holds the widget; null for none.
-Control* ControlOf(GtkWidget* widget) {
-  for (Control& c : g.controls) {
-    if (widget != nullptr && (widget == c.inner || gtk_widget_is_ancestor(widget, c.inner))) return &c;
-  }
-  return nullptr;
-}
-
-bool Editable(const Control* c) {
-  return c != nullptr && c->kind == Kind::Edit && gtk_editable_get_editable(GTK_EDITABLE(c->inner));
-}
-
-// Only Tab and Shift+Tab move the focus, and they are taken before GTK sees
-// them; its own moves (arrows, Ctrl+Tab) are stopped here.
-gboolean OnMoveFocus(GtkWindow* window, GtkDirectionType, gpointer) {
-  g_signal_stop_emission_by_name(window, "move-focus");
-  return TRUE;
-}
+void OnChanged(GtkWidget*, gpointer data) { tk::ReportNotification(DataId(data), tk::Notification::Change); }
 
 // The last edit of a field, or the run of typing that it was, is undone by
 // putting back the text from before it; undone again, it comes back. The
@@ -529,6 +445,39 @@ void Undo(Control& c) {
   c.editEnd = -1;
 }
 
+gboolean OnCanvasDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  const Control* c = Find(DataId(data));
+  if (c == nullptr || c->surface == nullptr) return FALSE;
+  // Each surface pixel covers whole device pixels, and the edges reach the
+  // border: at a scale of 2 a smoothed edge would leave a light seam inside.
+  cairo_set_source_surface(cr, c->surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  return TRUE;
+}
+
+// Entries are added with the store taken off the box, which otherwise does
+// work per entry; it goes back before anything can look at the list. Until
+// the first frame is out they are only held here: the store's own work for
+// 1181 entries would delay that frame by about 1.5 ms, and the closed list
+// shows none of them.
+void AttachEntries(Control& c) {
+  if (!c.detached) return;
+  for (const std::string& text : c.held) {
+    gtk_list_store_insert_with_values(c.entries, nullptr, -1, 0, text.c_str(), -1);
+  }
+  std::vector<std::string>().swap(c.held);
+  gtk_combo_box_set_model(GTK_COMBO_BOX(c.inner), GTK_TREE_MODEL(c.entries));
+  g_object_unref(c.entries);  // the combo box holds it again
+  c.detached = false;
+}
+
+// Hands the list its entries back; before anything reads or shows them.
+void AttachAllEntries() {
+  for (Control& c : g.controls) AttachEntries(c);
+}
+
 // A letter typed on the closed list chooses the next entry that starts with
 // it, from the chosen one on and round; choosing reports the change.
 void SelectByLetter(Control& list, gunichar letter) {
@@ -552,38 +501,189 @@ void SelectByLetter(Control& list, gunichar letter) {
   }
 }
 
-bool Held(guint16 key) {
-  for (guint16 k : g.heldKeys) {
-    if (k == key) return true;
+// Given once the first frame is out of the way: nobody asks for names before.
+gboolean OnIdleNames(gpointer) {
+  for (const Control& c : g.controls) {
+    const tk::ControlRecord* r = tk::FindControl(c.id);
+    if (r != nullptr && !r->name.empty())
+      atk_object_set_name(gtk_widget_get_accessible(c.inner), r->name.c_str());
   }
-  return false;
+  return G_SOURCE_REMOVE;
 }
 
-void Released(guint16 key) {
-  for (size_t i = 0; i < g.heldKeys.size(); ++i) {
-    if (g.heldKeys[i] == key) {
-      g.heldKeys.erase(g.heldKeys.begin() + static_cast<ptrdiff_t>(i));
-      return;
-    }
+}  // namespace
+
+bool CreateLabel(const tk::ControlRecord& r, std::string_view text) {
+  if (g.fixed == nullptr) return false;
+  GtkWidget* label = gtk_label_new(std::string(text).c_str());
+  gtk_label_set_xalign(GTK_LABEL(label), r.labelStyle == tk::LabelStyle::Centred ? 0.5f : 0.0f);
+  gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
+  GtkWidget* outer = label;
+  if (r.labelStyle == tk::LabelStyle::SunkenBorder) {
+    outer = gtk_frame_new(nullptr);
+    gtk_frame_set_shadow_type(GTK_FRAME(outer), GTK_SHADOW_IN);
+    gtk_container_add(GTK_CONTAINER(outer), label);
+  }
+  return Place(r, outer, label);
+}
+
+bool CreateSlider(const tk::ControlRecord& r) {
+  if (g.fixed == nullptr) return false;
+  // upper = maximum + 1 with a page of `page` leaves minimum .. maximum - page
+  // + 1 reachable, which is the range the program relies on.
+  const tk::SliderRange range = r.range;
+  GtkAdjustment* adjustment = gtk_adjustment_new(
+      r.position, range.minimum, static_cast<gdouble>(range.maximum) + 1.0, 1.0, range.page, range.page);
+  GtkWidget* bar = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, adjustment);
+  gtk_widget_add_events(bar, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK);
+  g_signal_connect(bar, "change-value", G_CALLBACK(OnSliderAction), IdData(r.id));
+  g_signal_connect(bar, "button-press-event", G_CALLBACK(OnSliderPressed), IdData(r.id));
+  g_signal_connect(bar, "button-release-event", G_CALLBACK(OnSliderReleased), IdData(r.id));
+  g_signal_connect(bar, "scroll-event", G_CALLBACK(OnSliderWheel), nullptr);
+  g_signal_connect(bar, "grab-broken-event", G_CALLBACK(OnArrowLost), nullptr);
+  g_signal_connect(bar, "leave-notify-event", G_CALLBACK(OnArrowLost), nullptr);
+  g_signal_connect(bar, "grab-notify", G_CALLBACK(OnSliderGrabNotify), nullptr);
+  if (!Place(r, bar, bar)) return false;
+  g.controls.back().adjustment = adjustment;
+  return true;
+}
+
+bool CreateEditField(const tk::ControlRecord& r, std::string_view text) {
+  if (g.fixed == nullptr) return false;
+  GtkWidget* entry = gtk_entry_new();
+  gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);  // the layout sets the width
+  gtk_entry_set_text(GTK_ENTRY(entry), std::string(text).c_str());
+  if (r.editStyle == tk::EditStyle::ReadOnlyBorderless) {
+    // Still focusable, selectable and copyable.
+    gtk_editable_set_editable(GTK_EDITABLE(entry), FALSE);
+    gtk_entry_set_has_frame(GTK_ENTRY(entry), FALSE);
+  }
+  // The same limit as an edit control elsewhere: a longer paste keeps its start.
+  gtk_entry_set_max_length(GTK_ENTRY(entry), kFieldLimit);
+  g_signal_connect(entry, "changed", G_CALLBACK(OnChanged), IdData(r.id));
+  if (r.editStyle == tk::EditStyle::Editable) {
+    g_signal_connect(entry, "insert-text", G_CALLBACK(OnInsertText), IdData(r.id));
+    g_signal_connect(entry, "delete-text", G_CALLBACK(OnDeleteText), IdData(r.id));
+  }
+  return Place(r, entry, entry);
+}
+
+bool CreateCanvas(const tk::ControlRecord& r) {
+  if (g.fixed == nullptr) return false;
+  GtkWidget* frame = gtk_frame_new(nullptr);
+  gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
+  gtk_style_context_add_class(gtk_widget_get_style_context(frame), "canvas");
+  GtkWidget* area = gtk_drawing_area_new();
+  gtk_container_add(GTK_CONTAINER(frame), area);
+  g_signal_connect(area, "draw", G_CALLBACK(OnCanvasDraw), IdData(r.id));
+  const tk::Size size = tk::CanvasSurface(r);
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(1, size.width), std::max(1, size.height));
+  cairo_t* cr = cairo_create(surface);  // white until first painted
+  cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  if (!Place(r, frame, area)) {
+    cairo_surface_destroy(surface);
+    return false;
+  }
+  g.controls.back().surface = surface;
+  return true;
+}
+
+bool CreateDropDownList(const tk::ControlRecord& r) {
+  if (g.fixed == nullptr) return false;
+  GtkListStore* entries = gtk_list_store_new(1, G_TYPE_STRING);
+  GtkWidget* combo = gtk_combo_box_new_with_model(GTK_TREE_MODEL(entries));
+  g_object_unref(entries);  // the combo box holds it now
+  GtkCellRenderer* cell = gtk_cell_renderer_text_new();
+  gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(combo), cell, TRUE);
+  gtk_cell_layout_add_attribute(GTK_CELL_LAYOUT(combo), cell, "text", 0);
+  // Size the closed box by its chosen entry, not by measuring every entry.
+  GtkWidget* view = gtk_bin_get_child(GTK_BIN(combo));
+  if (GTK_IS_CELL_VIEW(view)) gtk_cell_view_set_fit_model(GTK_CELL_VIEW(view), FALSE);
+  g_signal_connect(combo, "changed", G_CALLBACK(OnChanged), IdData(r.id));
+  if (!Place(r, combo, combo)) return false;
+  g.controls.back().entries = entries;
+  return true;
+}
+
+// ---- reading and writing controls -------------------------------------------
+
+std::string GetControlText(ControlId id) {
+  const Control* c = Find(id);
+  if (Is(c, ControlKind::Label)) return gtk_label_get_text(GTK_LABEL(c->inner));
+  if (Is(c, ControlKind::EditField)) return gtk_entry_get_text(GTK_ENTRY(c->inner));
+  if (Is(c, ControlKind::DropDownList)) return GetListEntryText(id);
+  return "";
+}
+
+void SetControlText(ControlId id, std::string_view text) {
+  // The same text again changes nothing and so redraws nothing.
+  const std::string value(text);
+  Control* c = Find(id);
+  if (Is(c, ControlKind::Label) && value != gtk_label_get_text(GTK_LABEL(c->inner))) {
+    gtk_label_set_text(GTK_LABEL(c->inner), value.c_str());
+  }
+  if (Is(c, ControlKind::EditField) && value != gtk_entry_get_text(GTK_ENTRY(c->inner))) {
+    g.writing = true;
+    gtk_entry_set_text(GTK_ENTRY(c->inner), value.c_str());
+    g.writing = false;
+    c->canUndo = false;  // the program's text is no edit to take back
+    c->lastEdit = LastEdit::Nothing;
   }
 }
+
+void ShowSliderPosition(ControlId id, int32_t position) {
+  const Control* c = Find(id);
+  if (c != nullptr && c->adjustment != nullptr) gtk_adjustment_set_value(c->adjustment, position);
+}
+
+void AddListEntry(ControlId id, std::string_view text) {
+  Control* c = Find(id);
+  if (c == nullptr || c->entries == nullptr) return;
+  if (!c->detached) {
+    g_object_ref(c->entries);
+    gtk_combo_box_set_model(GTK_COMBO_BOX(c->inner), nullptr);
+    c->detached = true;
+  }
+  c->held.emplace_back(text);
+}
+
+std::string GetListEntryText(ControlId id) {
+  Control* c = Find(id);
+  if (c == nullptr || c->entries == nullptr) return "";
+  AttachEntries(*c);
+  GtkTreeIter it;
+  if (!gtk_combo_box_get_active_iter(GTK_COMBO_BOX(c->inner), &it)) return "";
+  gchar* text = nullptr;
+  gtk_tree_model_get(GTK_TREE_MODEL(c->entries), &it, 0, &text, -1);
+  std::string result = text != nullptr ? text : "";
+  g_free(text);
+  return result;
+}
+
+// ---- keys and focus ---------------------------------------------------------
+
+namespace {
+
+// The control that is or holds the widget; null for none.
+Control* ControlOf(GtkWidget* widget) {
+  for (Control& c : g.controls) {
+    if (widget != nullptr && (widget == c.inner || gtk_widget_is_ancestor(widget, c.inner))) return &c;
+  }
+  return nullptr;
+}
+
+bool Editable(const Control* c) {
+  return Is(c, ControlKind::EditField) && gtk_editable_get_editable(GTK_EDITABLE(c->inner));
+}
+
+bool Held(guint16 key) { return std::find(g.heldKeys.begin(), g.heldKeys.end(), key) != g.heldKeys.end(); }
 
 // Back from another program's window: a key let go there sent us no release.
 void ForgetKeysLetGo() {
-#ifdef GDK_WINDOWING_X11
-  GdkDisplay* display = gdk_display_get_default();
-  if (GDK_IS_X11_DISPLAY(display)) {
-    char down[32] = {};
-    XQueryKeymap(GDK_DISPLAY_XDISPLAY(display), down);
-    std::vector<guint16> still;
-    for (guint16 k : g.heldKeys) {
-      if (k < 256 && (down[k / 8] & (1 << (k % 8))) != 0) still.push_back(k);
-    }
-    g.heldKeys = still;
-    return;
-  }
-#endif
-  g.heldKeys.clear();
+  if (!x11::KeepKeysDown(g.heldKeys)) g.heldKeys.clear();
 }
 
 // True for a key on the main window or the list's popup over it.
@@ -598,61 +698,83 @@ bool ForMainWindow(GdkEvent* event, bool* popup) {
   return gtk_window_get_transient_for(GTK_WINDOW(top)) == GTK_WINDOW(g.window);
 }
 
-// Shortcuts first, while the main window is active: a press counts, its
-// repeats do nothing. Then Tab, undo and the list's letters.
-bool TakeKeyPress(GdkEvent* event) {
+tk::Key KeyOf(guint keyval) {
+  if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) return static_cast<tk::Key>(keyval - GDK_KEY_F1 + 1);
+  if (keyval == GDK_KEY_Tab || keyval == GDK_KEY_KP_Tab || keyval == GDK_KEY_ISO_Left_Tab)
+    return tk::Key::Tab;
+  return tk::Key::Other;
+}
+
+// Shift, Ctrl and Alt; Num Lock and the others count for nothing.
+uint32_t ModifiersOf(const GdkEventKey& key) {
+  uint32_t m = tk::kNoModifier;
+  if ((key.state & GDK_SHIFT_MASK) != 0 || key.keyval == GDK_KEY_ISO_Left_Tab) m |= tk::kShift;
+  if ((key.state & GDK_CONTROL_MASK) != 0) m |= tk::kCtrl;
+  if ((key.state & GDK_MOD1_MASK) != 0) m |= tk::kAlt;
+  return m;
+}
+
+// A key on the main window, while it is active or its list's popup is open,
+// goes to the shared code first. Then this backend's own habits: undo in a
+// field and the letters on the closed list.
+bool TakeKey(GdkEvent* event) {
   GdkEventKey* key = &event->key;
-  const bool repeat = Held(key->hardware_keycode);
-  if (!repeat) g.heldKeys.push_back(key->hardware_keycode);
-  bool popup = false;
-  if (!ForMainWindow(event, &popup)) return false;
+  tk::KeyEvent e;
+  e.press = event->type == GDK_KEY_PRESS;
+  e.repeat = e.press && Held(key->hardware_keycode);
+  if (!e.press) std::erase(g.heldKeys, key->hardware_keycode);
+  if (e.press && !e.repeat) g.heldKeys.push_back(key->hardware_keycode);
+  if (!ForMainWindow(event, &e.popupOpen)) return false;
   // The open list holds the keyboard while it shows, and the main window
   // counts as inactive then; the list only opens within the active window.
-  if (!popup && !gtk_window_is_active(GTK_WINDOW(g.window))) return false;
-  const guint modifiers = key->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK);
-  if (modifiers == 0) {
-    for (const Shortcut& s : g.shortcuts) {
-      if (s.keyval != key->keyval) continue;
-      if (!repeat) tk::ReportCommand(s.command);
-      return true;
-    }
-  }
-  if (popup) return false;  // the open list keeps its own keys
-  const bool tab =
-      key->keyval == GDK_KEY_Tab || key->keyval == GDK_KEY_KP_Tab || key->keyval == GDK_KEY_ISO_Left_Tab;
-  if (tab && (modifiers & ~static_cast<guint>(GDK_SHIFT_MASK)) == 0) {
-    MoveFocus(modifiers != 0 || key->keyval == GDK_KEY_ISO_Left_Tab);
-    return true;
-  }
+  if (!e.popupOpen && !gtk_window_is_active(GTK_WINDOW(g.window))) return false;
+  e.key = KeyOf(key->keyval);
+  e.modifiers = ModifiersOf(*key);
+  if (tk::ReportKey(e) == tk::KeyOutcome::Taken) return true;
+  if (!e.press || e.popupOpen) return false;
   Control* focused = ControlOf(gtk_window_get_focus(GTK_WINDOW(g.window)));
-  if (Editable(focused) && modifiers == GDK_CONTROL_MASK &&
+  if (Editable(focused) && e.modifiers == tk::kCtrl &&
       (key->keyval == GDK_KEY_z || key->keyval == GDK_KEY_Z)) {
     Undo(*focused);
     return true;
   }
   const gunichar letter = gdk_keyval_to_unicode(key->keyval);
-  if (focused != nullptr && focused->kind == Kind::List &&
-      (modifiers & ~static_cast<guint>(GDK_SHIFT_MASK)) == 0 && letter > 0x20 && letter < 0x7F) {
+  if (Is(focused, ControlKind::DropDownList) && (e.modifiers & ~static_cast<uint32_t>(tk::kShift)) == 0 &&
+      letter > 0x20 && letter < 0x7F) {
     SelectByLetter(*focused, letter);
     return true;
   }
   return false;
 }
 
-// The slider's actions are those of its table: with Shift or another button
-// GTK would move the thumb to the pointer, so Shift is dropped and other
-// buttons do nothing.
+// With Shift or another button GTK would move the thumb to the pointer, so
+// Shift is dropped and other buttons do nothing.
 bool TakeSliderButton(GdkEvent* event) {
-  const Control* c = ControlOf(gtk_get_event_widget(event));
-  if (c == nullptr || c->kind != Kind::Slider) return false;
+  if (!Is(ControlOf(gtk_get_event_widget(event)), ControlKind::Slider)) return false;
   if (event->button.button != GDK_BUTTON_PRIMARY) return true;
   event->button.state &= ~static_cast<guint>(GDK_SHIFT_MASK);
   return false;
 }
 
-gboolean OnWindowDrawn(GtkWidget*, cairo_t*, gpointer) {
-  g.drawn = true;
-  return FALSE;
+}  // namespace
+
+ControlId FocusedControl() {
+  const Control* c = g.window != nullptr ? ControlOf(gtk_window_get_focus(GTK_WINDOW(g.window))) : nullptr;
+  return c != nullptr ? c->id : 0;
+}
+
+void FocusControl(ControlId id) {
+  const Control* c = Find(id);
+  if (c != nullptr) gtk_widget_grab_focus(c->inner);  // an entry selects its text
+}
+
+// ---- the wait ---------------------------------------------------------------
+
+namespace {
+
+gboolean OnTimeOut(gpointer fired) {
+  *static_cast<bool*>(fired) = true;
+  return G_SOURCE_REMOVE;
 }
 
 // Every event passes here before GTK delivers it.
@@ -665,8 +787,8 @@ void OnEvent(GdkEvent* event, gpointer) {
   }
   bool taken = false;
   switch (event->type) {
-    case GDK_KEY_PRESS: taken = TakeKeyPress(event); break;
-    case GDK_KEY_RELEASE: Released(event->key.hardware_keycode); break;
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE: taken = TakeKey(event); break;
     case GDK_BUTTON_PRESS:
     case GDK_2BUTTON_PRESS:
     case GDK_3BUTTON_PRESS:
@@ -682,153 +804,13 @@ void OnEvent(GdkEvent* event, gpointer) {
   if (!taken) gtk_main_do_event(event);
 }
 
-// Assistive tools hear each control by the label that captions it: a code
-// field by the caption just above it, a slider by its channel's label, a
-// readout by that label and "value". The list has no label of its own.
-const Control* LabelWhere(bool (*fits)(const Control& label, const Control& c), const Control& c) {
-  const Control* best = nullptr;
-  for (const Control& label : g.controls) {
-    if (label.kind == Kind::Label && fits(label, c) && (best == nullptr || label.y > best->y)) best = &label;
-  }
-  return best;
-}
-
-bool CaptionAbove(const Control& label, const Control& c) {
-  return label.x == c.x && label.y + label.h == c.y;
-}
-bool BandLabel(const Control& label, const Control& c) { return label.x == c.x && label.y + label.h <= c.y; }
-bool RowLabel(const Control& label, const Control& c) { return label.y == c.y && label.x < c.x; }
-
-std::string LabelText(const Control* label) {
-  return label != nullptr ? gtk_label_get_text(GTK_LABEL(label->inner)) : "";
-}
-
-void GiveAccessibleNames() {
-  for (const Control& c : g.controls) {
-    std::string name;
-    if (c.kind == Kind::Edit && Editable(&c)) name = LabelText(LabelWhere(CaptionAbove, c));
-    if (c.kind == Kind::Edit && !Editable(&c)) {
-      name = LabelText(LabelWhere(RowLabel, c));
-      if (!name.empty()) name += " value";
-    }
-    if (c.kind == Kind::Slider) name = LabelText(LabelWhere(BandLabel, c));
-    if (c.kind == Kind::List) name = "Named colours";
-    if (!name.empty()) atk_object_set_name(gtk_widget_get_accessible(c.inner), name.c_str());
-  }
-}
-
-gboolean OnIdleNames(gpointer) {
-  GiveAccessibleNames();
-  return G_SOURCE_REMOVE;
-}
-
 }  // namespace
-
-// ---- window ----------------------------------------------------------------
-
-bool Init() {
-  if (g.ready) return true;
-  // X11 first, also in a Wayland session (through XWayland): the sampler reads
-  // the pointer and the pixels from the X server, which sees its own windows.
-  // GDK_BACKEND still decides where it is set.
-  gdk_set_allowed_backends("x11,*");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    SayNoDisplay();
-    return false;
-  }
-  g.ready = true;
-  g_log_set_writer_func(OnLog, nullptr, nullptr);
-  gdk_event_handler_set(OnEvent, nullptr, nullptr);
-  // Asking for the font map starts fontconfig's set-up (reading its
-  // configuration, about 8 ms) on a thread of its own: begun here, it runs
-  // while the theme is parsed, instead of holding up the first edit field,
-  // which measures its text.
-  pango_cairo_font_map_get_default();
-  // A click into the trough pages, as the slider's action table says. GTK
-  // would still jump the thumb with Shift or the middle button; those are
-  // taken off in TakeSliderButton.
-  g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", FALSE, nullptr);
-  GtkCssProvider* css = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(css, kStyle, -1, nullptr);
-  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
-                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(css);
-  return true;
-}
-
-bool OpenWindow(ControlId id, int32_t clientWidth, int32_t clientHeight, std::string_view title) {
-  if (!g.ready || g.window != nullptr) return false;
-  g.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  if (g.window == nullptr) return false;
-  g.windowId = id;
-  GtkWindow* window = GTK_WINDOW(g.window);
-  gtk_window_set_title(window, std::string(title).c_str());
-  gtk_window_set_resizable(window, FALSE);
-  gtk_style_context_add_class(gtk_widget_get_style_context(g.window), "kolorvik");
-  g.fixed = gtk_fixed_new();
-  gtk_widget_set_size_request(g.fixed, clientWidth, clientHeight);
-  gtk_container_add(GTK_CONTAINER(g.window), g.fixed);
-  g_signal_connect(g.window, "delete-event", G_CALLBACK(OnDelete), nullptr);
-  g_signal_connect_after(g.window, "draw", G_CALLBACK(OnWindowDrawn), nullptr);
-  g_signal_connect(g.window, "destroy-event", G_CALLBACK(OnDestroyedFromOutside), nullptr);
-  g_signal_connect(g.window, "move-focus", G_CALLBACK(OnMoveFocus), nullptr);
-
-  // Caption, window menu and close box; no minimise, maximise or sizing.
-  GdkDisplay* display = gtk_widget_get_display(g.window);
-  gtk_widget_realize(g.window);
-  GdkWindow* native = gtk_widget_get_window(g.window);
-#ifdef GDK_WINDOWING_X11
-  // Another client may destroy the window at any time, and the requests about
-  // it that are then on their way fail; GDK would end the program for that
-  // with an exit code of 1. So X errors are trapped for the whole run.
-  if (GDK_IS_X11_DISPLAY(display)) gdk_x11_display_error_trap_push(display);
-#endif
-  gdk_window_set_functions(native, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
-  gdk_window_set_decorations(
-      native, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
-
-  // Centred by its outer size on the full primary monitor, work area ignored.
-  // The position asked for is where the frame's corner goes.
-  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
-  GdkRectangle screen = {0, 0, clientWidth, clientHeight};
-  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &screen);
-  const GtkBorder frame = FrameOf(native);
-  const int32_t outerWidth = clientWidth + frame.left + frame.right;
-  const int32_t outerHeight = clientHeight + frame.top + frame.bottom;
-  gtk_window_move(window, screen.x + tk::CentredOffset(screen.width, outerWidth),
-                  screen.y + tk::CentredOffset(screen.height, outerHeight));
-  gtk_widget_show(g.fixed);
-  // Shown, then activated: present() on a window already shown asks for the
-  // focus itself rather than leaving it to a window manager that may be none.
-  gtk_widget_show(g.window);
-  gtk_window_present(window);
-  gtk_window_set_focus(window, nullptr);  // no control has the focus at first
-  return true;
-}
-
-void AddShortcut(ControlId window, tk::Key key, int32_t command) {
-  if (window != g.windowId || g.window == nullptr) return;
-  guint keyval = GDK_KEY_F1;
-  switch (key) {
-    case tk::Key::F1: keyval = GDK_KEY_F1; break;
-    case tk::Key::F4: keyval = GDK_KEY_F4; break;
-    case tk::Key::F5: keyval = GDK_KEY_F5; break;
-    case tk::Key::F6: keyval = GDK_KEY_F6; break;
-    case tk::Key::F7: keyval = GDK_KEY_F7; break;
-    case tk::Key::F8: keyval = GDK_KEY_F8; break;
-  }
-  g.shortcuts.push_back({keyval, command});
-}
-
-// ---- the wait --------------------------------------------------------------
 
 void ProcessOneMessage(int32_t timeoutMs) {
   // One iteration of GLib's main context dispatches one GDK event (or a
   // redraw, or an accessibility request); the time-out source bounds the wait.
   if (g.drawn) AttachAllEntries();
   if (!g.named && !g.controls.empty()) {
-    // Once the first frame is out of the way: nobody asks for names before.
     g_idle_add_full(G_PRIORITY_LOW, OnIdleNames, nullptr, nullptr);
     g.named = true;
   }
@@ -838,7 +820,7 @@ void ProcessOneMessage(int32_t timeoutMs) {
   if (!fired) g_source_remove(timer);
 }
 
-// ---- message box -----------------------------------------------------------
+// ---- message box ------------------------------------------------------------
 
 void ShowMessageBox(std::string_view title, std::string_view text) {
   if (!g.ready) return;
@@ -858,7 +840,7 @@ void ShowMessageBox(std::string_view title, std::string_view text) {
   GtkWindow* owner = g.window != nullptr ? GTK_WINDOW(g.window) : nullptr;
   bool ownerActive = owner != nullptr && gtk_window_is_active(owner);
   for (Control& c : g.controls) {
-    if (c.kind != Kind::List) continue;
+    if (c.entries == nullptr) continue;
     gboolean open = FALSE;
     g_object_get(c.inner, "popup-shown", &open, nullptr);
     if (open) ownerActive = true;
@@ -891,219 +873,29 @@ void ShowMessageBox(std::string_view title, std::string_view text) {
   if (ownerActive) gtk_window_present(owner);
 }
 
-// ---- end ---------------------------------------------------------------------
-
-void ReleaseAll() {
-  for (Control& c : g.controls) c.held.clear();  // never shown: not worth a store
-  AttachAllEntries();                            // so that the box frees the store with itself
-  if (g.window != nullptr) gtk_widget_destroy(g.window);
-  ForgetWindow();
-  g.shortcuts.clear();
-  g.windowId = 0;
-  // Let the destruction reach the display before the process ends.
-  if (g.ready) gdk_display_flush(gdk_display_get_default());
-}
-
-// ---- controls --------------------------------------------------------------
-
-void CreateLabel(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
-                 tk::LabelStyle style) {
-  if (g.fixed == nullptr) return;
-  GtkWidget* label = gtk_label_new(std::string(text).c_str());
-  gtk_label_set_xalign(GTK_LABEL(label), style == tk::LabelStyle::Centred ? 0.5f : 0.0f);
-  gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
-  GtkWidget* outer = label;
-  if (style == tk::LabelStyle::SunkenBorder) {
-    outer = gtk_frame_new(nullptr);
-    gtk_frame_set_shadow_type(GTK_FRAME(outer), GTK_SHADOW_IN);
-    gtk_container_add(GTK_CONTAINER(outer), label);
-  }
-  Place(id, Kind::Label, outer, label, x, y, w, h);
-}
-
-void CreateSlider(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, int32_t minimum, int32_t maximum,
-                  int32_t page) {
-  if (g.fixed == nullptr) return;
-  // upper = maximum + 1 with a page of `page` leaves minimum .. maximum - page
-  // + 1 reachable, which is the range the program relies on.
-  GtkAdjustment* adjustment =
-      gtk_adjustment_new(minimum, minimum, static_cast<gdouble>(maximum) + 1.0, 1.0, page, page);
-  GtkWidget* bar = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, adjustment);
-  gtk_widget_add_events(bar, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK);
-  g_signal_connect(bar, "change-value", G_CALLBACK(OnSliderAction), IdData(id));
-  g_signal_connect(bar, "button-press-event", G_CALLBACK(OnSliderPressed), IdData(id));
-  g_signal_connect(bar, "button-release-event", G_CALLBACK(OnSliderReleased), IdData(id));
-  g_signal_connect(bar, "scroll-event", G_CALLBACK(OnSliderWheel), nullptr);
-  g_signal_connect(bar, "grab-broken-event", G_CALLBACK(OnArrowLost), nullptr);
-  g_signal_connect(bar, "leave-notify-event", G_CALLBACK(OnArrowLost), nullptr);
-  g_signal_connect(bar, "grab-notify", G_CALLBACK(OnSliderGrabNotify), nullptr);
-  Control* c = Place(id, Kind::Slider, bar, bar, x, y, w, h);
-  c->adjustment = adjustment;
-  c->minimum = minimum;
-  c->maximum = maximum;
-  c->page = page;
-}
-
-void CreateEditField(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h, std::string_view text,
-                     tk::EditStyle style) {
-  if (g.fixed == nullptr) return;
-  GtkWidget* entry = gtk_entry_new();
-  gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);  // the layout sets the width
-  gtk_entry_set_text(GTK_ENTRY(entry), std::string(text).c_str());
-  if (style == tk::EditStyle::ReadOnlyBorderless) {
-    // Still focusable, selectable and copyable.
-    gtk_editable_set_editable(GTK_EDITABLE(entry), FALSE);
-    gtk_entry_set_has_frame(GTK_ENTRY(entry), FALSE);
-  }
-  // The same limit as an edit control elsewhere: a longer paste keeps its start.
-  gtk_entry_set_max_length(GTK_ENTRY(entry), kFieldLimit);
-  g_signal_connect(entry, "changed", G_CALLBACK(OnEditChanged), IdData(id));
-  if (style == tk::EditStyle::Editable) {
-    g_signal_connect(entry, "insert-text", G_CALLBACK(OnInsertText), IdData(id));
-    g_signal_connect(entry, "delete-text", G_CALLBACK(OnDeleteText), IdData(id));
-  }
-  Place(id, Kind::Edit, entry, entry, x, y, w, h);
-}
-
-void CreateCanvas(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (g.fixed == nullptr) return;
-  GtkWidget* frame = gtk_frame_new(nullptr);
-  gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
-  gtk_style_context_add_class(gtk_widget_get_style_context(frame), "canvas");
-  GtkWidget* area = gtk_drawing_area_new();
-  gtk_container_add(GTK_CONTAINER(frame), area);
-  g_signal_connect(area, "draw", G_CALLBACK(OnCanvasDraw), IdData(id));
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, w > 4 ? w - 4 : 1, h > 4 ? h - 4 : 1);
-  cairo_t* cr = cairo_create(surface);  // white until first painted
-  cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  Place(id, Kind::Canvas, frame, area, x, y, w, h)->surface = surface;
-}
-
-void CreateDropDownList(ControlId id, int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (g.fixed == nullptr) return;
-  GtkListStore* entries = gtk_list_store_new(1, G_TYPE_STRING);
-  GtkWidget* combo = gtk_combo_box_new_with_model(GTK_TREE_MODEL(entries));
-  g_object_unref(entries);  // the combo box holds it now
-  GtkCellRenderer* cell = gtk_cell_renderer_text_new();
-  gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(combo), cell, TRUE);
-  gtk_cell_layout_add_attribute(GTK_CELL_LAYOUT(combo), cell, "text", 0);
-  // Size the closed box by its chosen entry, not by measuring every entry.
-  GtkWidget* view = gtk_bin_get_child(GTK_BIN(combo));
-  if (GTK_IS_CELL_VIEW(view)) gtk_cell_view_set_fit_model(GTK_CELL_VIEW(view), FALSE);
-  g_signal_connect(combo, "changed", G_CALLBACK(OnListChanged), IdData(id));
-  Place(id, Kind::List, combo, combo, x, y, w, h)->entries = entries;
-}
-
-// ---- reading and writing controls -----------------------------------------
-
-std::string GetControlText(ControlId id) {
-  if (id == g.windowId && g.window != nullptr) {
-    return gtk_window_get_title(GTK_WINDOW(g.window));
-  }
-  const Control* c = Find(id);
-  if (c == nullptr) return "";
-  switch (c->kind) {
-    case Kind::Label: return gtk_label_get_text(GTK_LABEL(c->inner));
-    case Kind::Edit: return gtk_entry_get_text(GTK_ENTRY(c->inner));
-    case Kind::List: return GetListEntryText(id);
-    default: return "";
-  }
-}
-
-void SetControlText(ControlId id, std::string_view text) {
-  // The same text again changes nothing and so redraws nothing.
-  const std::string value(text);
-  if (id == g.windowId && g.window != nullptr) {
-    if (value != gtk_window_get_title(GTK_WINDOW(g.window))) {
-      gtk_window_set_title(GTK_WINDOW(g.window), value.c_str());
-    }
-    return;
-  }
-  Control* c = Find(id);
-  if (c == nullptr) return;
-  if (c->kind == Kind::Label && value != gtk_label_get_text(GTK_LABEL(c->inner))) {
-    gtk_label_set_text(GTK_LABEL(c->inner), value.c_str());
-  }
-  if (c->kind == Kind::Edit && value != gtk_entry_get_text(GTK_ENTRY(c->inner))) {
-    g.writing = true;
-    gtk_entry_set_text(GTK_ENTRY(c->inner), value.c_str());
-    g.writing = false;
-    c->canUndo = false;  // the program's text is no edit to take back
-    c->lastEdit = LastEdit::Nothing;
-  }
-}
-
-int32_t GetSliderPosition(ControlId id) {
-  const Control* c = Find(id);
-  return c != nullptr && c->kind == Kind::Slider ? SliderValue(*c) : 0;
-}
-
-void SetSliderPosition(ControlId id, int32_t position) {
-  const Control* c = Find(id);
-  if (c != nullptr && c->kind == Kind::Slider) {
-    gtk_adjustment_set_value(c->adjustment, ClampSlider(*c, position));
-  }
-}
-
-void AddListEntry(ControlId id, std::string_view text) {
-  Control* c = Find(id);
-  if (c == nullptr || c->kind != Kind::List) return;
-  if (!c->detached) {
-    g_object_ref(c->entries);
-    gtk_combo_box_set_model(GTK_COMBO_BOX(c->inner), nullptr);
-    c->detached = true;
-  }
-  c->held.emplace_back(text);
-}
-
-std::string GetListEntryText(ControlId id) {
-  Control* c = Find(id);
-  if (c != nullptr && c->kind == Kind::List) AttachEntries(*c);
-  GtkTreeIter it;
-  if (c == nullptr || c->kind != Kind::List || !gtk_combo_box_get_active_iter(GTK_COMBO_BOX(c->inner), &it)) {
-    return "";
-  }
-  gchar* text = nullptr;
-  gtk_tree_model_get(GTK_TREE_MODEL(c->entries), &it, 0, &text, -1);
-  std::string result = text != nullptr ? text : "";
-  g_free(text);
-  return result;
-}
-
-// ---- drawing -----------------------------------------------------------------
+// ---- drawing ----------------------------------------------------------------
 
 bool OpenDrawing(ControlId canvas) {
   const Control* c = Find(canvas);
-  return c != nullptr && c->kind == Kind::Canvas && c->surface != nullptr;
+  return c != nullptr && c->surface != nullptr;
 }
 
-void FillRectangle(ControlId canvas, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+void FillRectangle(ControlId canvas, tk::Rect rect, uint32_t colour) {
   Control* c = Find(canvas);
   if (c == nullptr || c->surface == nullptr) return;
   cairo_surface_t* s = c->surface;
   cairo_surface_flush(s);
-  const int32_t width = cairo_image_surface_get_width(s);
-  const int32_t height = cairo_image_surface_get_height(s);
   const int32_t stride = cairo_image_surface_get_stride(s);
   unsigned char* data = cairo_image_surface_get_data(s);
   // RGB24 keeps 0x00RRGGBB in each native 32-bit word; the colour comes as
   // 0x..BBGGRR. Written directly so that each channel lands exactly.
   const uint32_t pixel = ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
-  const int32_t left = x < 0 ? 0 : x;
-  const int32_t top = y < 0 ? 0 : y;
-  const int64_t rightEnd = static_cast<int64_t>(x) + w;
-  const int64_t bottomEnd = static_cast<int64_t>(y) + h;
-  const int32_t right = rightEnd > width ? width : static_cast<int32_t>(rightEnd);
-  const int32_t bottom = bottomEnd > height ? height : static_cast<int32_t>(bottomEnd);
   // Only a pixel that changes asks for a repaint: sampling fills the same
   // colour every turn, and a redraw each time would keep the loop from waiting.
   bool changed = false;
-  for (int32_t row = top; row < bottom; ++row) {
+  for (int32_t row = rect.y; row < rect.y + rect.h; ++row) {
     uint32_t* line = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(row) * stride);
-    for (int32_t col = left; col < right; ++col) {
+    for (int32_t col = rect.x; col < rect.x + rect.w; ++col) {
       if ((line[col] & 0xFFFFFFu) == pixel) continue;
       line[col] = pixel;
       changed = true;
@@ -1117,8 +909,20 @@ void FillRectangle(ControlId canvas, int32_t x, int32_t y, int32_t w, int32_t h,
 void CloseDrawing(ControlId canvas) {
   // Shows in the next frame, without waiting for anything else to redraw.
   Control* c = Find(canvas);
-  if (c == nullptr || c->kind != Kind::Canvas || !c->repaint) return;
+  if (c == nullptr || !c->repaint) return;
   c->repaint = false;
   gtk_widget_queue_draw(c->inner);
 }
+
+// ---- end --------------------------------------------------------------------
+
+void ReleaseAll() {
+  for (Control& c : g.controls) c.held.clear();  // never shown: not worth a store
+  AttachAllEntries();                            // so that the box frees the store with itself
+  if (g.window != nullptr) gtk_widget_destroy(g.window);
+  ForgetWindow();
+  // Let the destruction reach the display before the process ends.
+  if (g.ready) gdk_display_flush(gdk_display_get_default());
+}
+
 }  // namespace kolorvik::backend
