@@ -21,7 +21,6 @@ build="${1:-build/linux}"
 # fixed; --pending shows their findings.
 tidy_pending=(
   sampler/screen_fake.cpp
-  ui/toolkit_gtk.cpp
 )
 failed=()
 step() {
