@@ -35,7 +35,8 @@
 //
 // A program-made text equal to the shown one, a fill that changes no pixel and
 // a slider position the slider holds already are left undone, so that they
-// post no repaint that would end the next wait early.
+// post no repaint that would end the next wait early. A text the program
+// writes into the field the user types in leaves the caret at its end.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -540,7 +541,8 @@ tk::Key KeyOf(WPARAM vk) {
 // Every key for the window is reported before the focused control sees it,
 // and only while the window is the active one; a key the window takes goes no
 // further. The list's drop-down keeps no keys of its own: they come to the
-// combo box, in the window.
+// combo box, in the window. Shift, Ctrl and Alt are the modifiers; the
+// Windows key is left out, as the system's accelerator tables leave it.
 bool TakeWindowKey(const MSG& msg) {
   const bool press = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
   if (!press && msg.message != WM_KEYUP && msg.message != WM_SYSKEYUP) return false;
