@@ -149,10 +149,10 @@ void ReportSliderAction(ControlId id, SliderAction action, int32_t thumb) {
 
 // Shortcut keys belong to the window whatever the modifiers, so that no
 // control acts on them (a list opens on F4 elsewhere); only a first press of
-// the plain key is a command. Alt+F4 asks to close.
+// the plain key is a command. Alt+F4 asks to close, with Shift or Ctrl too.
 KeyOutcome ReportKey(const KeyEvent& e) {
   if (!e.press) return KeyOutcome::PassOn;
-  if (e.key == Key::F4 && e.modifiers == kAlt) {
+  if (e.key == Key::F4 && (e.modifiers & kAlt) != 0) {
     if (!e.repeat) ReportCloseRequest();
     return KeyOutcome::Taken;
   }

@@ -60,6 +60,7 @@ TEST_F(ToolkitCore, KeysTheWindowTakesAndWhatTheyDo) {
       {"Ctrl+F1", {Key::F1, tk::kCtrl, true, false, false}, O::Taken, 0, kField},
       {"Alt+F4 closes", {Key::F4, tk::kAlt, true, false, false}, O::Taken, -1, kField},
       {"Alt+F4 held closes once", {Key::F4, tk::kAlt, true, true, false}, O::Taken, 0, kField},
+      {"Shift+Alt+F4 closes", {Key::F4, tk::kShift | tk::kAlt, true, false, false}, O::Taken, -1, kField},
       {"F4 over the open list", {Key::F4, tk::kNoModifier, true, false, true}, O::Taken, 19, kField},
       {"F9 is no shortcut", {Key::F9, tk::kNoModifier, true, false, false}, O::PassOn, 0, kField},
       {"Tab", {Key::Tab, tk::kNoModifier, true, false, false}, O::Taken, 0, kList},
