@@ -63,4 +63,7 @@ uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
   return static_cast<uint32_t>(GetPixel(static_cast<HDC>(dc), x, y));
 }
 
+// The screen is read turn by turn here; there is no picker to ask.
+Pick PickPixel(DeviceContext, uint32_t*) { return Pick::Continuous; }
+
 }  // namespace kolorvik::screen
