@@ -8,10 +8,10 @@
 // - System library: not provided: Linux has no per-monitor DPI library
 // - DPI query: not provided: always missing, so the monitor factor is 1.0
 // - Monitors: native: RandR 1.5's list in the server's order; the whole screen without it or without X11
-// - Screen: native: the toolkit's own X connection, taken right before the first wait
+// - Screen: native: the toolkit's X connection; in a Wayland session the portal on the session bus
 // - Pointer: native: XQueryPointer on the root window; none on another screen or in a Wayland session
 // - Pixels: native: XGetImage of one root-window pixel widened to 8 bits; errors trapped, invalid colour
-// - Pick: native: in a Wayland session only, the portal's Screenshot.PickColor; no factor applies
+// - Pick: native: in a Wayland session, the portal's Screenshot.PickColor; no factor applies
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
