@@ -1,5 +1,7 @@
-# The native Linux program: the GTK 3 toolkit backend and X11 screen sampling
-# under the program logic. Skipped, with a note, where GTK 3 is not installed.
+# The native Linux program: the GTK 3 toolkit backend and the screen sampling
+# of X11 or, in a Wayland session, of the desktop portal (through GIO, which
+# GTK brings) under the program logic. Skipped, with a note, where GTK 3 is
+# not installed.
 find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND)
   pkg_check_modules(KOLORVIK_GTK QUIET IMPORTED_TARGET gtk+-3.0 x11 xrandr)
@@ -11,7 +13,7 @@ if(NOT KOLORVIK_GTK_FOUND)
 endif()
 
 add_executable(kolorvik app/main_linux.cpp ui/toolkit_gtk.cpp ui/toolkit_gtk_x11.cpp
-  sampler/screen_x11.cpp)
+  sampler/screen_x11.cpp sampler/screen_portal_x11.cpp)
 target_link_libraries(kolorvik PRIVATE kolorvik_logic PkgConfig::KOLORVIK_GTK)
 kolorvik_warnings(kolorvik)
 # The C++ runtime linked in: loading and relocating the shared one costs about

@@ -11,6 +11,7 @@ namespace kolorvik {
 
 int32_t SamplingOn = 0;
 int32_t WasSampling = 0;
+int32_t PickWaiting = 0;
 float SampleScale = 0.0f;
 float MonitorScale = 0.0f;
 screen::DeviceContext ScreenDC = nullptr;
@@ -20,6 +21,7 @@ screen::DpiQueryFn DpiQuery = nullptr;
 void ResetSamplerState() {
   SamplingOn = 0;
   WasSampling = 0;
+  PickWaiting = 0;
   SampleScale = 0.0f;
   MonitorScale = 0.0f;
   ScreenDC = nullptr;
@@ -84,9 +86,12 @@ void OnSampleCommand(int32_t command) {
 }
 
 void SamplerTurn() {
-  if (SamplingOn != 0) {
-    SampleUnderCursor();
-  } else if (WasSampling == 1) {
+  // A pick still waiting is heard out even with sampling off, so that its
+  // late answer is dropped rather than shown at the next switch-on.
+  if (SamplingOn != 0 || PickWaiting != 0) SampleUnderCursor();
+  // A pick ends sampling in the turn it is shown, so this same turn brings
+  // every control into step.
+  if (SamplingOn == 0 && WasSampling == 1) {
     RefreshCodeFields(UpdateOrigin::None);
     RefreshChannelControls();
     WasSampling = 0;
@@ -106,18 +111,44 @@ int32_t ScaledCoordinate(int32_t coordinate, float factor) {
   return static_cast<int32_t>(product);
 }
 
-void SampleUnderCursor() {
-  WasSampling = 1;
-  int32_t cx = 0;
-  int32_t cy = 0;
-  if (!screen::ReadPointer(&cx, &cy)) return;  // keep the colour this turn
-  const uint32_t v =
-      screen::ReadPixel(ScreenDC, ScaledCoordinate(cx, SampleScale), ScaledCoordinate(cy, SampleScale));
+namespace {
+
+void ShowSample(uint32_t v) {
   CurrentColour.red = static_cast<int32_t>(v & 0xFFu);
   CurrentColour.green = static_cast<int32_t>((v >> 8) & 0xFFu);
   CurrentColour.blue = static_cast<int32_t>((v >> 16) & 0xFFu);
   tk::SetControlText(kRgbField, FormatRgbText(CurrentColour));
   PaintSwatch();
+}
+
+// A pick is one sample: shown as a turn's sample is, and then sampling is
+// over. No factor applies, as the desktop hands back the real pixel. A pick
+// cancelled or impossible changes nothing, and is not asked again by itself.
+void TakePick(screen::Pick pick, uint32_t v) {
+  PickWaiting = pick == screen::Pick::Waiting ? 1 : 0;
+  if (PickWaiting != 0) return;
+  const bool wanted = SamplingOn != 0;  // switched off meanwhile: the answer is dropped
+  SamplingOn = 0;
+  if (pick != screen::Pick::Picked || !wanted) return;
+  WasSampling = 1;
+  ShowSample(v);
+}
+
+}  // namespace
+
+void SampleUnderCursor() {
+  uint32_t picked = 0;
+  const screen::Pick pick = screen::PickPixel(ScreenDC, &picked);
+  if (pick != screen::Pick::Continuous) {
+    TakePick(pick, picked);
+    return;
+  }
+  WasSampling = 1;
+  int32_t cx = 0;
+  int32_t cy = 0;
+  if (!screen::ReadPointer(&cx, &cy)) return;  // keep the colour this turn
+  ShowSample(
+      screen::ReadPixel(ScreenDC, ScaledCoordinate(cx, SampleScale), ScaledCoordinate(cy, SampleScale)));
 }
 
 }  // namespace kolorvik

@@ -1,5 +1,6 @@
 // Screen colour sampling: the monitor scale measured at start-up, the five
-// sampling commands and the per-turn sample of the pixel under the pointer.
+// sampling commands and the per-turn sample of the pixel under the pointer,
+// or, where the desktop lends pixels only through its picker, one pick.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@ namespace kolorvik {
 
 extern int32_t SamplingOn;
 extern int32_t WasSampling;
+extern int32_t PickWaiting;  // a pick asked of the desktop and not yet answered
 extern float SampleScale;
 extern float MonitorScale;
 extern screen::DeviceContext ScreenDC;

@@ -11,6 +11,7 @@
 // - Screen: one device context for the whole screen, in screen coordinates
 // - Pointer: its place in screen coordinates
 // - Pixels: one pixel's colour; the invalid colour where it cannot be read
+// - Pick: one pixel the user clicks in the desktop's own picker, answered turns later
 #pragma once
 
 #include <cstdint>
@@ -48,5 +49,14 @@ void ReleaseScreen(DeviceContext dc);
 bool ReadPointer(int32_t* x, int32_t* y);  // false when the position cannot be read
 // Red in bits 0-7, green 8-15, blue 16-23; kInvalidColour when unreadable.
 uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y);
+
+// Where the screen cannot be read turn by turn (a Wayland desktop), the
+// desktop's own picker lends the one pixel the user clicks, some turns later.
+enum class Pick : int32_t { Continuous = 0, Waiting = 1, Picked = 2, Cancelled = 3, Unavailable = 4 };
+// Continuous where ReadPointer and ReadPixel apply; that is decided once, in
+// AcquireScreen. Otherwise opens the picker when no request is waiting and
+// tells how the request stands, never blocking; Picked writes the colour as
+// ReadPixel gives it. Each answer is told once; the next call asks anew.
+Pick PickPixel(DeviceContext dc, uint32_t* colour);
 
 }  // namespace kolorvik::screen

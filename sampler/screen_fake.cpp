@@ -1,13 +1,12 @@
-// Headless screen backend for the behaviour tests.
+// Headless screen backend for the behaviour tests. Every call is counted.
 //
-// What it provides, and how:
-// - System library and DPI query: emulated; present or missing as a test
-//   sets, the query answering from each scripted monitor's three DPI values.
-// - Monitors: a settable list, enumerated in order until the callback stops.
-// - Screen and pointer: a settable screen rectangle, a pointer position that
-//   can be made to fail, and a pixel function (by default a pattern of x, y).
-// - A failed read: a point off the screen rectangle, or no screen held,
-//   gives the failure value 0xFFFFFFFF. Every call is counted for the tests.
+// - System library: emulated: present or missing as a test sets
+// - DPI query: emulated: each scripted monitor's three answers, or missing as a test sets
+// - Monitors: emulated: a settable list, enumerated in order until the callback stops
+// - Screen: emulated: a settable screen rectangle
+// - Pointer: emulated: a settable position that can be made to fail
+// - Pixels: emulated: a pixel function (by default of x, y); the invalid colour off the rectangle
+// - Pick: emulated: where a test turns the picker on, each request waits for its answer
 #include "sampler/screen_fake.h"
 
 #include "sampler/screen.h"
@@ -29,6 +28,9 @@ struct State {
   std::function<uint32_t(int32_t, int32_t)> pixel = DefaultPixel;
   Counts counts;
   bool held = false;
+  bool picker = false, pickOpen = false, answered = false;
+  screen::Pick answer = screen::Pick::Cancelled;
+  uint32_t answerColour = 0;
 };
 
 State g;
@@ -67,6 +69,13 @@ void SetPointer(int32_t x, int32_t y) {
 }
 void SetPointerFails(bool fails) { g.pointerFails = fails; }
 void SetPixels(std::function<uint32_t(int32_t, int32_t)> pixel) { g.pixel = std::move(pixel); }
+void SetPicker(bool on) { g.picker = on; }
+void AnswerPick(screen::Pick answer, uint32_t colour) {
+  g.answered = true;
+  g.answer = answer;
+  g.answerColour = colour;
+}
+bool PickWaiting() { return g.pickOpen; }
 const Counts& Taken() { return g.counts; }
 bool ScreenHeld() { return g.held; }
 
@@ -124,6 +133,21 @@ uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
   const int64_t rx = static_cast<int64_t>(x) - g.left, ry = static_cast<int64_t>(y) - g.top;
   if (rx < 0 || ry < 0 || rx >= g.width || ry >= g.height) return kInvalidColour;
   return g.pixel(x, y);
+}
+
+Pick PickPixel(DeviceContext dc, uint32_t* colour) {
+  if (!g.picker) return Pick::Continuous;
+  if (dc != &fakescreen::g_screenToken || !g.held) return Pick::Unavailable;
+  if (!g.pickOpen) {
+    g.pickOpen = true;
+    ++g.counts.picksAsked;
+    return Pick::Waiting;  // never answered in the turn that asks, as a desktop's is not
+  }
+  if (!g.answered) return Pick::Waiting;
+  g.pickOpen = false;
+  g.answered = false;
+  if (g.answer == Pick::Picked) *colour = g.answerColour;
+  return g.answer;
 }
 
 }  // namespace kolorvik::screen

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "sampler/screen.h"
+
 namespace kolorvik::fakescreen {
 
 struct Monitor {
@@ -21,6 +23,7 @@ struct Counts {
   int32_t screensAcquired = 0, screensReleased = 0;
   int32_t monitorsMeasured = 0;  // monitors whose callback ran
   std::vector<std::pair<int32_t, int32_t>> pixelReads;
+  int32_t picksAsked = 0;  // pickers opened
 };
 
 void Reset();  // one monitor at 96 DPI, library present, 1920x1080 screen
@@ -33,6 +36,12 @@ void SetPointerFails(bool fails);
 // Colour at a point inside the bounds (0x00BBGGRR). Default: r = x, g = y,
 // b = x + y, each modulo 256.
 void SetPixels(std::function<uint32_t(int32_t, int32_t)> pixel);
+// The desktop's picker in place of turn-by-turn reads, as on Wayland. A
+// request waits until the test answers it; an answer given while none waits
+// is kept for the next request.
+void SetPicker(bool on);
+void AnswerPick(screen::Pick answer, uint32_t colour = 0);
+bool PickWaiting();  // the picker is open
 
 const Counts& Taken();
 bool ScreenHeld();  // acquired and not yet released

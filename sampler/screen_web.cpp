@@ -68,4 +68,7 @@ uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
   return WebReadPixel(x, y);
 }
 
+// The dropped images are read turn by turn; there is no picker to ask.
+Pick PickPixel(DeviceContext, uint32_t*) { return Pick::Continuous; }
+
 }  // namespace kolorvik::screen

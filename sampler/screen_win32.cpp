@@ -12,6 +12,8 @@
 //   native: GetCursorPos; false when it fails
 // - Pixels: one pixel's colour; the invalid colour where it cannot be read
 //   native: GetPixel, whose CLR_INVALID (0xFFFFFFFF) is the invalid colour
+// - Pick: one pixel the user clicks in the desktop's own picker, answered turns later
+//   not provided: the screen is read turn by turn
 #include <windows.h>
 
 #include "sampler/screen.h"
@@ -65,5 +67,8 @@ bool ReadPointer(int32_t* x, int32_t* y) {
 uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
   return static_cast<uint32_t>(GetPixel(static_cast<HDC>(dc), x, y));
 }
+
+// The screen is read turn by turn here; there is no picker to ask.
+Pick PickPixel(DeviceContext, uint32_t*) { return Pick::Continuous; }
 
 }  // namespace kolorvik::screen

@@ -1,11 +1,17 @@
-// The screen services behind sampler/screen.h on an X11 display.
+// The screen services behind sampler/screen.h on a Linux desktop: the X
+// server's own reads in an X11 session, the desktop portal's picker in a
+// Wayland one (sampler/screen_portal_x11.cpp). Which of the two applies is
+// decided once, when the screen is taken: GDK on X11 with no WAYLAND_DISPLAY
+// reads X11; a native Wayland client, or one under Xwayland (whose X server
+// can read neither the screen nor the pointer over Wayland windows), picks.
 //
-// - System library: not provided: Linux has no per-monitor DPI library to load
+// - System library: not provided: Linux has no per-monitor DPI library
 // - DPI query: not provided: always missing, so the monitor factor is 1.0
-// - Monitors: native: RandR 1.5's monitor list in the server's order; without it the whole screen
-// - Screen: native: the toolkit's own X connection, taken before the first wait; off X11 one of its own
-// - Pointer: native: XQueryPointer on the root window; none on another screen or without a connection
-// - Pixels: native: XGetImage of one root pixel, widened to 8 bits a channel; errors trapped, then invalid
+// - Monitors: native: RandR 1.5's list in the server's order; the whole screen without it or without X11
+// - Screen: native: the toolkit's X connection; in a Wayland session the portal on the session bus
+// - Pointer: native: XQueryPointer on the root window; none on another screen or in a Wayland session
+// - Pixels: native: XGetImage of one root-window pixel widened to 8 bits; errors trapped, invalid colour
+// - Pick: native: in a Wayland session, the portal's Screenshot.PickColor; no factor applies
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
@@ -15,23 +21,16 @@
 #endif
 
 #include "sampler/screen.h"
+#include "sampler/screen_portal_x11.h"
 
 namespace kolorvik::screen {
 namespace {
 
 struct Screen {
-  Display* display;
-  bool own;  // opened here, so closed here; otherwise the toolkit's
+  Display* display;  // the toolkit's; null where the portal picks
+  bool portal;
 };
 Screen g_screen = {nullptr, false};
-XErrorHandler g_previousHandler = nullptr;
-
-// A request that fails on a connection of our own just yields the failure
-// value; errors on any other connection go on to its handler.
-int OnXError(Display* display, XErrorEvent* error) {
-  if (g_screen.own && display == g_screen.display) return 0;
-  return g_previousHandler != nullptr ? g_previousHandler(display, error) : 0;
-}
 
 // The toolkit's X connection, or null when it is not on X11.
 Display* ToolkitDisplay() {
@@ -42,16 +41,21 @@ Display* ToolkitDisplay() {
   return nullptr;
 }
 
+bool InWaylandSession() {
+  const char* wayland = g_getenv("WAYLAND_DISPLAY");
+  return wayland != nullptr && *wayland != '\0';
+}
+
 // Around each request on the toolkit's connection: its errors are ours.
 void TrapErrors() {
 #ifdef GDK_WINDOWING_X11
-  if (!g_screen.own) gdk_x11_display_error_trap_push(gdk_display_get_default());
+  gdk_x11_display_error_trap_push(gdk_display_get_default());
 #endif
 }
 
 void UntrapErrors() {
 #ifdef GDK_WINDOWING_X11
-  if (!g_screen.own) gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
+  gdk_x11_display_error_trap_pop_ignored(gdk_display_get_default());
 #endif
 }
 
@@ -76,42 +80,40 @@ DpiQueryFn FindDpiQuery(LibraryHandle, const char*) { return nullptr; }
 void UnloadLibrary(LibraryHandle) {}
 
 void EnumerateMonitors(MonitorCallback callback) {
-  // Runs once, before the window exists but after the toolkit is ready.
-  Display* toolkit = ToolkitDisplay();
-  Display* display = toolkit != nullptr ? toolkit : XOpenDisplay(nullptr);
-  if (display == nullptr) return;
+  // Runs once, before the window exists but after the toolkit is ready. Off
+  // X11 no X connection is opened for it: the factor does not matter to a pick.
+  static int32_t wholeScreen = 0;
+  Display* display = ToolkitDisplay();
+  if (display == nullptr) {
+    callback(&wholeScreen);
+    return;
+  }
   int32_t count = 0;
   XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
   if (monitors == nullptr || count <= 0) {
     // No RandR 1.5: the whole screen stands for the one monitor.
-    static int32_t wholeScreen = 0;
     callback(&wholeScreen);
   } else {
     for (int32_t i = 0; i < count && callback(&monitors[i]); ++i) {
     }
   }
   if (monitors != nullptr) XRRFreeMonitors(monitors);
-  if (display != toolkit) XCloseDisplay(display);
 }
 
 DeviceContext AcquireScreen() {
-  g_screen = {ToolkitDisplay(), false};
-  if (g_screen.display == nullptr) {
-    g_screen.display = XOpenDisplay(nullptr);
-    g_screen.own = g_screen.display != nullptr;
-    if (g_screen.own) g_previousHandler = XSetErrorHandler(OnXError);
+  Display* display = ToolkitDisplay();
+  g_screen = {display, display == nullptr || InWaylandSession()};
+  if (g_screen.portal) {
+    g_screen.display = nullptr;
+    portal::Open();
   }
   return &g_screen;
 }
 
 void ReleaseScreen(DeviceContext dc) {
   if (dc != &g_screen) return;
-  if (g_screen.own) {
-    XSetErrorHandler(g_previousHandler);
-    XCloseDisplay(g_screen.display);
-  }
+  if (g_screen.portal) portal::Close();
   g_screen = {nullptr, false};
-  g_previousHandler = nullptr;
 }
 
 bool ReadPointer(int32_t* x, int32_t* y) {
@@ -153,6 +155,11 @@ uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
                           (Channel(pixel, visual->blue_mask) << 16);
   XDestroyImage(image);
   return colour;
+}
+
+Pick PickPixel(DeviceContext dc, uint32_t* colour) {
+  if (dc != &g_screen || !g_screen.portal) return Pick::Continuous;
+  return portal::PickColour(colour);
 }
 
 }  // namespace kolorvik::screen

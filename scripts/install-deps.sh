@@ -8,6 +8,7 @@ packages=(
   libgtk-3-dev libx11-dev libxtst-dev libxdamage-dev xdotool imagemagick
   python3 python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0 at-spi2-core dbus-x11 openbox iproute2
   clang libclang-rt-14-dev
+  sway xwayland x11-xserver-utils wayvnc grim slurp pipewire xdg-desktop-portal xdg-desktop-portal-wlr
   dpkg-dev desktop-file-utils appstream lintian
   emscripten node-acorn binaryen chromium chromium-driver python3-selenium
   clang-format clang-tidy shellcheck python3-flake8 eslint

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both configurations and runs every test:
 # host unit and behaviour tests, formatting and lint, the same tests
-# cross-built and run under Wine, the packages made from both, the host tests again under sanitizers, a bounded
-# fuzzing run, the end-to-end tests of the real programs on private X servers,
-# and the web page in a headless browser.
+# cross-built and run under Wine, the packages made from both, the host tests
+# again under sanitizers, a bounded fuzzing run, the end-to-end tests of the
+# real programs on private X servers and on a private Wayland desktop, and the
+# web page in a headless browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -46,6 +47,9 @@ tests/e2e/wine/soak.sh build/windows
 
 echo "== End-to-end: the native Linux program"
 tests/e2e/linux/run.sh build/linux
+
+echo "== End-to-end: the native Linux program on a Wayland desktop, sampling through the portal"
+tests/e2e/linux/wayland.sh build/linux
 
 echo "== The web page: build, and its checks in headless Chromium"
 cmake --preset web >/dev/null

@@ -156,10 +156,10 @@ void SayNoDisplay() {
 
 bool Init() {
   if (g.ready) return true;
-  // X11 first, also in a Wayland session (through XWayland): the sampler reads
-  // the pointer and the pixels from the X server, which sees its own windows.
-  // GDK_BACKEND still decides where it is set.
-  gdk_set_allowed_backends("x11,*");
+  // In a Wayland session GDK's own choice, a Wayland client (the sampler
+  // picks through the desktop portal there); elsewhere X11 without trying
+  // Wayland first. GDK_BACKEND still decides where it is set.
+  if (g_getenv("WAYLAND_DISPLAY") == nullptr) gdk_set_allowed_backends("x11,*");
   if (!gtk_init_check(nullptr, nullptr)) {
     SayNoDisplay();
     return false;

@@ -283,5 +283,78 @@ TEST_F(Sampler, PixelHighByteIsIgnored) {
   EXPECT_EQ(WhatTheWindowShows(), InStepWith({3, 2, 1}));
 }
 
+// Where the desktop lends pixels only through its picker (Wayland), each key
+// asks one pick: it waits, shows as a sample, then sampling ends and every
+// control comes into step. The desktop hands back the real pixel: no factor.
+TEST_F(Sampler, EachKeyPicksOnceAndThePickIsOneSample) {
+  for (const FakeKey key : {FakeKey::F4, FakeKey::F5, FakeKey::F6, FakeKey::F7, FakeKey::F8}) {
+    SetUp();
+    fakescreen::SetPicker(true);
+    fakescreen::SetPointer(1001, 333);
+    fake::PressKey(key);
+    fake::Run([] {
+      EXPECT_EQ(SamplingOn, 1);
+      EXPECT_TRUE(fakescreen::PickWaiting());
+      EXPECT_EQ(WhatTheWindowShows(), InStepWith({127, 127, 127}));  // nothing yet
+      fakescreen::AnswerPick(screen::Pick::Picked, 0x5A3228u);       // (40, 50, 90)
+    });
+    fake::Run([] {
+      EXPECT_EQ(SamplingOn, 0);
+      EXPECT_EQ(WhatTheWindowShows(), InStepWith({40, 50, 90}));
+      EXPECT_EQ(Swatch(), SwatchValue({40, 50, 90}));
+    });
+    fake::Idle(3);
+    RunScript();
+    EXPECT_EQ(fakescreen::Taken().picksAsked, 1) << static_cast<int>(key);  // not asked again
+    EXPECT_TRUE(fakescreen::Taken().pixelReads.empty());
+  }
+}
+
+// Esc in the picker, or no picker at all: nothing changes, not even the text
+// being typed, and the picker is not opened again by itself.
+TEST_F(Sampler, ACancelledOrImpossiblePickChangesNothing) {
+  for (const screen::Pick answer : {screen::Pick::Cancelled, screen::Pick::Unavailable}) {
+    SetUp();
+    fakescreen::SetPicker(true);
+    fake::ReplaceText(kHex888Field, "ff");
+    Shown before;
+    fake::Run([&before] { before = WhatTheWindowShows(); });
+    fake::PressKey(FakeKey::F4);
+    fake::Run([answer] { fakescreen::AnswerPick(answer); });
+    fake::Idle(3);
+    fake::Run([&before] {
+      EXPECT_EQ(SamplingOn, 0);
+      EXPECT_EQ(WhatTheWindowShows(), before);
+      EXPECT_EQ(Text(kHex888Field), "ff");
+    });
+    RunScript();
+    EXPECT_EQ(fakescreen::Taken().picksAsked, 1) << static_cast<int>(answer);
+  }
+}
+
+// Switched off while the picker is open, the late answer is dropped; the next
+// key opens a new picker rather than showing the old answer.
+TEST_F(Sampler, APickAnsweredAfterSamplingWasSwitchedOffIsDropped) {
+  fakescreen::SetPicker(true);
+  fake::PressKey(FakeKey::F4);
+  fake::PressKey(FakeKey::F4);
+  fake::Run([] {
+    EXPECT_EQ(SamplingOn, 0);
+    fakescreen::AnswerPick(screen::Pick::Picked, 0x5A3228u);
+  });
+  fake::Idle(2);
+  fake::Run([] {
+    EXPECT_EQ(WhatTheWindowShows(), InStepWith({127, 127, 127}));
+    EXPECT_FALSE(fakescreen::PickWaiting());
+  });
+  fake::PressKey(FakeKey::F4);
+  fake::Run([] {
+    EXPECT_EQ(fakescreen::Taken().picksAsked, 2);
+    EXPECT_EQ(WhatTheWindowShows(), InStepWith({127, 127, 127}));
+  });
+  RunScript();
+  EXPECT_EQ(fakescreen::Taken().screensReleased, 1);
+}
+
 }  // namespace
 }  // namespace kolorvik

@@ -1,0 +1,265 @@
+"""End-to-end checks of the native program on a Wayland desktop: headless
+sway with Xwayland, the desktop portal with its wlroots backend, input
+through wayvnc as a user's would, texts through AT-SPI, pixels through grim.
+
+Sampling there goes through the portal's picker: F4 to F8 open it, the click
+gives the colour, Esc changes nothing, and without a portal F4 changes nothing
+and one line on standard error says why.
+
+usage: wayland.py PATH/TO/kolorvik
+Prints one line per check and closes with "N passed, N failed"."""
+import json
+import os
+import subprocess
+import sys
+import time
+import warnings
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import rfb  # noqa: E402
+import wayland_session  # noqa: E402
+from checking import DEADLINE, expect, poll, report, results  # noqa: E402
+from controls import CLIENT, NAMES, SIZE  # noqa: E402
+
+import gi  # noqa: E402
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+warnings.simplefilter("ignore", DeprecationWarning)
+
+# Colours the portal can hand back: no channel byte of 9 to 13 or 32, which
+# its backend's text parsing takes for a separator.
+FIRST = (60, 160, 90)
+SECOND = (200, 70, 60)
+THIRD = (90, 40, 170)
+ON_BACKGROUND = (100, 100)  # left of and above the window
+CORNER = (wayland_session.SCREEN[0] - 1, wayland_session.SCREEN[1] - 1)
+SWATCH_AREA = (SIZE["Swatch"][0] - 4) * (SIZE["Swatch"][1] - 4)  # inside its border
+FIELDS = ["RgbField", "Hex888Field", "Hex565Field", "RedReadout", "GreenReadout", "BlueReadout"]
+
+
+def hex_colour(c):
+    return "#%02X%02X%02X" % c
+
+
+def in_step(c):
+    """What the fields, readouts and sliders show for one colour."""
+    r, g, b = c
+    hex565 = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)
+    return ({"RgbField": "RGB( %d, %d, %d)" % c, "Hex888Field": "&H%02X%02X%02X" % c,
+             "Hex565Field": "&H%04X" % hex565, "RedReadout": "%d / %d" % (r, r // 8),
+             "GreenReadout": "%d / %d" % (g, g // 4), "BlueReadout": "%d / %d" % (b, b // 8)},
+            [r, g, b])
+
+
+class Program:
+    """One run of the program on the session: its process, its window in
+    sway's tree and its accessible controls, found by their names."""
+
+    def __init__(self, session, binary, extra_env):
+        self.session = session
+        env = dict(session.env, **extra_env)
+        self.process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.controls = poll(self._find_controls, lambda c: isinstance(c, dict))
+        if not isinstance(self.controls, dict):
+            self.stop()
+            raise RuntimeError("no window with named controls appeared (%r)" % (self.controls,))
+
+    def _find_controls(self):
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is None or app.get_process_id() != self.process.pid:
+                continue
+            app.clear_cache()
+            for j in range(app.get_child_count()):
+                frame = app.get_child_at_index(j)
+                if frame.get_name() != "Kolorvik":
+                    continue
+                panel = frame.get_child_at_index(0)
+                named = {panel.get_child_at_index(k).get_name(): panel.get_child_at_index(k)
+                         for k in range(panel.get_child_count())}
+                if all(n in named for n in NAMES.values()):
+                    return {control: named[n] for control, n in NAMES.items()}
+        return None
+
+    def info_box_open(self):
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_process_id() == self.process.pid:
+                app.clear_cache()
+                return any(app.get_child_at_index(j).get_name() == "Info" for j in range(app.get_child_count()))
+        return False
+
+    def node(self):
+        """The window's node in sway's tree."""
+        def walk(n):
+            if n.get("pid") == self.process.pid:
+                return n
+            for child in n.get("nodes", []) + n.get("floating_nodes", []):
+                found = walk(child)
+                if found:
+                    return found
+            return None
+        return walk(json.loads(self.session.run_as_user(["swaymsg", "-t", "get_tree"])))
+
+    def text(self, name):
+        c = self.controls[name]
+        c.clear_cache()
+        return c.get_text_iface().get_text(0, -1)
+
+    def slider(self, name):
+        c = self.controls[name]
+        c.clear_cache()
+        return int(round(c.get_value_iface().get_current_value()))
+
+    def shown(self):
+        return ({n: self.text(n) for n in FIELDS},
+                [self.slider(s) for s in ("RedSlider", "GreenSlider", "BlueSlider")])
+
+    def swatch_pixels(self, colour):
+        """How many pixels of the window show the colour: the swatch's surface
+        alone, when it shows it and nothing else of the window does."""
+        rect = self.node()["rect"]
+        pixel = self.session.capture(rect["x"], rect["y"], rect["width"], rect["height"])
+        return sum(1 for y in range(rect["height"]) for x in range(rect["width"]) if pixel(x, y) == colour)
+
+    def close(self):
+        self.session.swaymsg("[pid=%d] kill" % self.process.pid)
+        try:
+            return self.process.wait(DEADLINE)
+        except subprocess.TimeoutExpired:
+            return "still running"
+
+    def stderr(self):
+        self.stop()
+        return self.process.stderr.read()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def steady(read, seconds=1.5):
+    """The value, if it stays the same for that long; else what it became."""
+    first = read()
+    seen = poll(read, lambda v: v != first, seconds)
+    return first if seen == first else "%r, then %r" % (first, seen)
+
+
+def pick(session, seat, p, key, colour, label):
+    """A key opens the picker; a click on the background gives its colour. The
+    pointer leaves before the click's capture, so that its image is not taken."""
+    session.swaymsg("output * bg %s solid_color" % hex_colour(colour))
+    before = p.shown()
+    seat.key(key)
+    opened = poll(session.picker_open, True, deadline=5)
+    report("%s: the portal's picker opens" % label, opened is True, "no picker")
+    if opened is not True:
+        return
+    # The program's loop goes on turning meanwhile: it answers at once.
+    expect("%s: the program answers while the picker is open" % label, p.shown, before, deadline=2)
+    time.sleep(0.3)  # the picker's surface takes the pointer
+    seat.press_and_leave(*ON_BACKGROUND, away=CORNER)
+    expect("%s: the picked colour in every control" % label, p.shown, in_step(colour))
+    session.swaymsg("output * bg %s solid_color" % hex_colour(THIRD))
+    expect("%s: the swatch shows it" % label, lambda: p.swatch_pixels(colour), SWATCH_AREA)
+    report("%s: sampling has ended; no picker opens again" % label,
+           poll(session.picker_open, True, deadline=1.5) is False, "the picker opened again")
+
+
+def check_native(session, seat, binary):
+    p = Program(session, binary, {})
+    try:
+        node = p.node()
+        report("native: a Wayland client, not an X11 one", node is not None and node["shell"] == "xdg_shell",
+               "shell %r" % (node and node["shell"]))
+        pick(session, seat, p, rfb.F4, FIRST, "native F4")
+        pick(session, seat, p, rfb.F6, SECOND, "native F6, no factor")
+
+        seat.key(rfb.F4)
+        opened = poll(session.picker_open, True, deadline=5)
+        time.sleep(0.3)
+        seat.key(rfb.ESCAPE)
+        report("native Esc: the picker closes", opened is True and poll(session.picker_open, False) is False,
+               "opened %r" % opened)
+        report("native Esc: nothing changes and no picker opens again",
+               steady(p.shown) == in_step(SECOND) and not session.picker_open(), "%r" % (p.shown(),))
+        report("native: closes with exit code 0", p.close() == 0, "")
+        err = p.stderr()
+        report("native: nothing on standard error", err == "", repr(err))
+    finally:
+        p.stop()
+
+
+def check_xwayland(session, seat, binary):
+    p = Program(session, binary, {"GDK_BACKEND": "x11"})
+    try:
+        node = p.node()
+        report("Xwayland: an X11 client", node is not None and node["shell"] == "xwayland",
+               "shell %r" % (node and node["shell"]))
+        pick(session, seat, p, rfb.F8, FIRST, "Xwayland F8")
+        report("Xwayland: closes with exit code 0", p.close() == 0, "")
+    finally:
+        p.stop()
+
+
+NO_PORTAL = ("kolorvik: screen sampling is not available: no desktop portal answers on the session bus "
+             "(install xdg-desktop-portal and its backend for this desktop)\n")
+NO_SCREENSHOT = ("kolorvik: screen sampling is not available: the desktop portal offers no Screenshot "
+                 "interface (install its backend for this desktop)\n")
+
+
+def check_without_picker(session, seat, binary, label, stderr):
+    p = Program(session, binary, {})
+    try:
+        start = in_step((127, 127, 127))
+        for key, name in ((rfb.F4, "F4"), (rfb.F7, "F7"), (rfb.F4, "F4 again")):
+            seat.key(key)
+            report("%s: %s changes nothing" % (label, name), steady(p.shown) == start, "%r" % (p.shown(),))
+        # It goes on working: F1 still shows the box, Enter closes it.
+        seat.key(rfb.F1)
+        report("%s: F1 still shows the box" % label, poll(p.info_box_open, True) is True, "no box")
+        seat.key(rfb.ENTER)
+        report("%s: Enter closes it" % label, poll(p.info_box_open, False) is False, "still open")
+        report("%s: closes with exit code 0" % label, p.close() == 0, "")
+        err = p.stderr()
+        report("%s: one line on standard error says why" % label, err == stderr, repr(err))
+    finally:
+        p.stop()
+
+
+def main():
+    binary = os.path.realpath(sys.argv[1])
+    session = wayland_session.Session(hex_colour(THIRD))
+    try:
+        # The checks' own AT-SPI connection goes through the session's bus.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.bus_address
+        os.environ["XDG_RUNTIME_DIR"] = session.dir
+        seat = rfb.Rfb(session.path("vnc"))
+        for check in (check_native, check_xwayland):
+            try:
+                check(session, seat, binary)
+            except Exception as e:  # one broken case does not hide the others
+                report(check.__name__, False, "%s: %s" % (type(e).__name__, e))
+        for backends, label, stderr in ((None, "no portal", NO_PORTAL),
+                                        (False, "no Screenshot", NO_SCREENSHOT)):
+            session.stop_portals()
+            if backends is not None:
+                session.start_portals(backends)
+            try:
+                check_without_picker(session, seat, binary, label, stderr)
+            except Exception as e:
+                report(label, False, "%s: %s" % (type(e).__name__, e))
+    finally:
+        session.stop()
+    print("%d passed, %d failed" % (results["passed"], results["failed"]))
+    return 1 if results["failed"] else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

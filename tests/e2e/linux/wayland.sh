@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# End-to-end tests of the native Linux program on a private Wayland desktop:
+# headless sway with Xwayland, the desktop portal and its wlroots backend, all
+# started and ended by tests/e2e/linux/wayland.py.
+# usage: tests/e2e/linux/wayland.sh [BUILD_DIR]     (default build/linux)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../../.." && pwd)"
+build="${1:-$root/build/linux}"
+binary="$(realpath -m "$build/kolorvik")"
+if [ ! -x "$binary" ]; then
+  echo "No native program at $binary: build the linux preset first (needs libgtk-3-dev)." >&2
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+for tool in sway wayvnc grim slurp Xwayland xhost pipewire /usr/libexec/xdg-desktop-portal \
+  /usr/libexec/xdg-desktop-portal-wlr; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "$tool is missing: run scripts/install-deps.sh" >&2
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
+done
+# The system's Python: the AT-SPI and GIO bindings come from Debian's packages.
+/usr/bin/python3 -B "$here/wayland.py" "$binary"
