@@ -9,21 +9,22 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build/web}")"
 runs="${2:-15}"
+page="$build/page"
 for f in kolorvik.js kolorvik.wasm; do
-  [ -f "$build/$f" ] || { echo "No $build/$f: build the web preset first." >&2; exit 1; }
+  [ -f "$page/$f" ] || { echo "No $page/$f: build the web preset first." >&2; exit 1; }
 done
 
 echo "== Size as served"
 total=0
 for f in kolorvik.wasm kolorvik.js kolorvik.css index.html; do
-  raw=$(stat -c %s "$build/$f")
-  packed=$(gzip -9 -c "$build/$f" | wc -c)
+  raw=$(stat -c %s "$page/$f")
+  packed=$(gzip -9 -c "$page/$f" | wc -c)
   printf '  %-14s %7d bytes, gzip -9 %7d bytes\n' "$f" "$raw" "$packed"
   case "$f" in kolorvik.wasm|kolorvik.js) total=$((total + packed)) ;; esac
 done
 awk -v t="$total" 'BEGIN { printf "  kolorvik.wasm + kolorvik.js compressed: %.1f KB (goal under 200 KB)\n", t / 1024 }' 
 
-KOLORVIK_ROOT="$root" /usr/bin/python3 -B - "$build" "$runs" <<'EOF'
+KOLORVIK_ROOT="$root" /usr/bin/python3 -B - "$page" "$runs" <<'EOF'
 import os
 import shutil
 import statistics

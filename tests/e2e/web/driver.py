@@ -27,8 +27,6 @@ from checking import DEADLINE, expect, poll, report, results  # noqa: E402,F401
 VIEWPORT = (1200, 800)
 
 
-
-
 # ---- PNG, read and written without extra packages -----------------------------
 
 
@@ -109,6 +107,7 @@ class Browser:
                      "--force-device-scale-factor=1", "--window-size=%d,%d" % VIEWPORT,
                      "--user-data-dir=" + self.profile):
             options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})  # the console, for checks to read
         if os.geteuid() == 0:  # Chromium refuses root without it
             options.add_argument("--no-sandbox")
         service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
@@ -204,6 +203,10 @@ class Browser:
     def save_screenshot(self, path):
         with open(path, "wb") as f:
             f.write(self.driver.get_screenshot_as_png())
+
+    def console(self):
+        """(level, message) of what the page wrote to the console since the last call."""
+        return [(e["level"], e["message"]) for e in self.driver.get_log("browser")]
 
     def ax_query(self, role=None, name=None):
         """(role, name, value) of the accessibility nodes with that role or name."""

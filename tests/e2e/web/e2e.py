@@ -4,7 +4,9 @@ pointer events, a dropped file as a drag from outside; what the page shows is
 read back through its accessibility tree and its pixels.
 
 usage: e2e.py BUILD_DIR [SCREENSHOT_DIR]
-Prints one line per check and closes with "N passed, N failed"."""
+Serves BUILD_DIR/page, the page's own folder. Prints one line per check and
+closes with "N passed, N failed". E2E_ONLY=start-up,close runs only the steps
+named (start-up always runs)."""
 import os
 import sys
 import tempfile
@@ -12,6 +14,7 @@ import time
 import traceback
 
 import driver
+import web_tool
 from checking import INFO_TEXT
 from controls import CONTROLS, NAMES, NUMBER, SLIDERS, TAB_ORDER
 from driver import ALT, CTRL, SHIFT, VIEWPORT, Browser, expect, png_encode, poll, report, results, serve
@@ -581,7 +584,10 @@ def main():
     shots = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
     if shots:
         os.makedirs(shots, exist_ok=True)
-    server, url = serve(build)
+    site = os.path.join(build, "page")
+    if not os.path.isdir(site):  # a build from before the page had a folder of its own
+        site = build
+    server, url = serve(site)
     work = tempfile.mkdtemp(prefix="kolorvik-web-e2e-")
     image = os.path.join(work, "mockup.png")
     write_test_image(image)
@@ -595,11 +601,14 @@ def main():
         ("list", lambda: check_list(p)),
         ("box", lambda: check_info_box(p, shots)), ("sampling", lambda: check_sampling(p, image)),
         ("paste", lambda: check_paste(p)),
-        ("F5", lambda: check_no_reload(p)), ("close", lambda: check_close(p)),
-    ]
+        ("F5", lambda: check_no_reload(p)),
+    ] + web_tool.steps(p, site) + [("close", lambda: check_close(p))] + web_tool.closing_steps(p, site)
+    only = [n for n in os.environ.get("E2E_ONLY", "").split(",") if n]
     try:
         p.start()
         for name, step in steps:
+            if only and name not in only + ["start-up"]:
+                continue
             try:
                 step()
             except Exception:  # a step that breaks down counts, the rest still run

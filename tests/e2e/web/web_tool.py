@@ -1,0 +1,62 @@
+"""Checks of the page as a web tool: what is served and under which policy,
+the console, the end and a new start, the images, the panel on the page, and
+working offline. Steps for e2e.py: steps() before the close box, closing_steps()
+after it."""
+import os
+import urllib.error
+import urllib.request
+
+from driver import expect, poll, report
+
+# What the page's own folder holds: all that is served.
+PAGE_FILES = {"index.html", "kolorvik.css", "kolorvik.js", "kolorvik.wasm"}
+
+
+def console(p):
+    """What the page has written to the console since the last look, kept in p.log too."""
+    seen = p.b.console()
+    p.log = getattr(p, "log", []) + seen
+    return seen
+
+
+def status_of(url):
+    try:
+        with urllib.request.urlopen(url, timeout=5) as r:
+            return r.status
+    except urllib.error.HTTPError as e:
+        return e.code
+
+
+def check_serving(p, site):
+    files = set(os.listdir(site))
+    report("serving: the page's folder holds the page's files and nothing else", files == PAGE_FILES,
+           "also %s, missing %s" % (sorted(files - PAGE_FILES), sorted(PAGE_FILES - files)))
+    build_files = [f for f in ("CMakeCache.txt", "compile_commands.json", "CMakeFiles/") if status_of(p.url + f) != 404]
+    report("serving: no file of the build is served", not build_files, "served: %s" % build_files)
+    policy = p.b.js("const m = document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]');"
+                    " return m ? m.content : null;")
+    report("content security policy: the page sets one that allows nothing by default",
+           policy is not None and "default-src 'none'" in policy, repr(policy))
+    refused = p.b.driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        " document.addEventListener('securitypolicyviolation', (e) => done(e.effectiveDirective), { once: true });"
+        " const img = document.createElement('img'); img.src = 'http://127.0.0.2:9/x.png';"
+        " document.body.appendChild(img); setTimeout(() => { img.remove(); done(null); }, 2000);")
+    report("content security policy: enforced, an image from elsewhere is refused", refused == "img-src", repr(refused))
+    console(p)  # the refusal just provoked is no fault of the page
+    p.log = []
+
+
+def check_policy_kept(p):
+    """Run after every other step: the page did all it does under its policy."""
+    console(p)
+    said = [m for _level, m in p.log if "Content Security Policy" in m]
+    report("content security policy: the whole run without a violation", not said, str(said[:3]))
+
+
+def steps(p, site):
+    return [("serving", lambda: check_serving(p, site))]
+
+
+def closing_steps(p, site):
+    return [("policy", lambda: check_policy_kept(p))]
