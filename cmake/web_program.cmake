@@ -24,10 +24,9 @@ target_link_options(kolorvik PRIVATE
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sMALLOC=emmalloc
-  -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=[]
-  -sINCOMING_MODULE_JS_API=[onExit,onAbort,print,printErr,instantiateWasm]
+  -sINCOMING_MODULE_JS_API=[onAbort,print,printErr,instantiateWasm]
   -sTEXTDECODER=2
   -sSUPPORT_ERRNO=0)
 # The page's own scripts go ahead of the runtime, in the same file and in this
@@ -81,3 +80,4 @@ string(SHA256 inline_hash "${inline_script}")
 kolorvik_base64_of_hex(${inline_hash} INLINE_SCRIPT_HASH)
 configure_file(web/index.html ${page_dir}/index.html @ONLY)
 configure_file(web/kolorvik.css ${page_dir}/kolorvik.css COPYONLY)
+configure_file(data/org.kolorvik.Kolorvik.svg ${page_dir}/kolorvik.svg COPYONLY)  # the favicon

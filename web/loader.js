@@ -1,8 +1,8 @@
 // The runtime's settings, ahead of the runtime in kolorvik.js (no optimizer
 // touches them): the program's module is taken from the one fetch that
-// index.html starts, and the page hears of the program's end and exit code.
+// index.html starts, and the page hears of a failure (the end it hears of
+// from app/main_web.cpp).
 var Module = {
-  onExit: (code) => KolorvikPage.ended(code),
   onAbort: (what) => KolorvikPage.failed(String(what)),
   // Compiled already (the usual case), it is instantiated at once and the
   // program builds its window in this same task, before the browser renders a

@@ -9,7 +9,7 @@ import urllib.request
 from driver import expect, poll, report
 
 # What the page's own folder holds: all that is served.
-PAGE_FILES = {"index.html", "kolorvik.css", "kolorvik.js", "kolorvik.wasm"}
+PAGE_FILES = {"index.html", "kolorvik.css", "kolorvik.js", "kolorvik.wasm", "kolorvik.svg"}
 
 
 def console(p):
@@ -47,6 +47,17 @@ def check_serving(p, site):
     p.log = []
 
 
+def check_clean_end(p):
+    """Run after the close box and the new start."""
+    console(p)
+    errors = [m for level, m in p.log if level == "SEVERE"]
+    report("console: no error logged, through the close box and the new start", not errors, str(errors[:3]))
+    icon = p.b.js("const l = document.querySelector('link[rel=icon]'); return l ? l.href : null;")
+    got = status_of(icon) if icon and icon.startswith("http") else None
+    report("favicon: the program's icon, served with the page", got == 200 and icon.endswith(".svg"),
+           "%s (%s)" % (icon, got))
+
+
 def check_policy_kept(p):
     """Run after every other step: the page did all it does under its policy."""
     console(p)
@@ -59,4 +70,4 @@ def steps(p, site):
 
 
 def closing_steps(p, site):
-    return [("policy", lambda: check_policy_kept(p))]
+    return [("clean end", lambda: check_clean_end(p)), ("policy", lambda: check_policy_kept(p))]
