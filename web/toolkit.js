@@ -550,6 +550,7 @@ var KolorvikPage = (() => {
     const el = element('div', 'notice', document.body);
     el.setAttribute('role', 'status');
     element('p', null, el).textContent = text;
+    if (buttonText === null) return;
     const again = element('button', null, el);
     again.type = 'button';
     again.textContent = buttonText;
@@ -569,6 +570,13 @@ var KolorvikPage = (() => {
     if (ended) return;
     ended = true;
     releaseAll();
+    if (location.protocol === 'file:') {  // no fetch works from a file, so no new try either
+      const folder = decodeURIComponent(location.pathname.replace(/\/[^/]*$/, ''));
+      notice('Kolorvik runs only when its folder is served over HTTP, not opened as a file. Serve it, for ' +
+        `example with: python3 -m http.server --directory ${folder} 8000 and open http://127.0.0.1:8000/ ` +
+        '(in the source tree, scripts/run.sh --web does both).', null);
+      return;
+    }
     notice(`Kolorvik could not run here: ${what}`, 'Try again');
   }
 

@@ -65,9 +65,23 @@ def check_policy_kept(p):
     report("content security policy: the whole run without a violation", not said, str(said[:3]))
 
 
+def check_opened_as_file(p, site):
+    """index.html opened from the file system, where no module can be fetched."""
+    p.b.open("file://" + os.path.join(site, "index.html"))
+    said = poll(lambda: p.b.js("const n = document.querySelector('.notice'); return n ? n.innerText : null;"),
+                lambda t: isinstance(t, str), 5)
+    report("opened as a file: the page says to serve the folder over HTTP, with the command",
+           isinstance(said, str) and "http://" in said and "python3 -m http.server --directory " + site in said,
+           repr(said))
+    buttons = p.b.js("return Array.from(document.querySelectorAll('.notice button'), b => b.textContent);")
+    report("opened as a file: ...and offers no button that cannot help", buttons == [], str(buttons))
+    p.start()
+
+
 def steps(p, site):
     return [("serving", lambda: check_serving(p, site))]
 
 
 def closing_steps(p, site):
-    return [("clean end", lambda: check_clean_end(p)), ("policy", lambda: check_policy_kept(p))]
+    return [("clean end", lambda: check_clean_end(p)), ("policy", lambda: check_policy_kept(p)),
+            ("file", lambda: check_opened_as_file(p, site))]
