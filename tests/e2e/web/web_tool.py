@@ -78,8 +78,40 @@ def check_opened_as_file(p, site):
     p.start()
 
 
+# Each control whose text reaches past its box, as (control, text, needed, has); for the
+# list, its widest entry against the room its closed box leaves beside the arrow.
+CUT_TEXTS = """
+  const cut = [];
+  for (const el of document.querySelectorAll('.client input, .client .label')) {
+    const text = el.value !== undefined ? el.value : el.textContent;
+    if (el.scrollWidth > el.clientWidth) cut.push([el.dataset.control, text, el.scrollWidth, el.clientWidth]);
+  }
+  const list = document.querySelector('.client select');
+  const style = getComputedStyle(list);
+  const measure = document.createElement('canvas').getContext('2d');
+  measure.font = style.font;
+  const room = list.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 16;
+  let widest = ['', 0];
+  for (const o of list.options) {
+    const w = measure.measureText(o.text).width;
+    if (w > widest[1]) widest = [o.text, w];
+  }
+  if (widest[1] > room) cut.push([list.dataset.control, widest[0], Math.ceil(widest[1]), room]);
+  return cut;"""
+
+
+def check_whole_texts(p):
+    for code, name in (("&HFFFFFF", "the widest codes"), ("&H7F7F7F", "those at start-up")):
+        p.select_field("Hex888Field")
+        p.b.type(code)
+        poll(lambda: p.text("Hex888Field"), code, 3)
+        cut = p.b.js(CUT_TEXTS)
+        report("whole texts: every code, readout, caption and list entry fits its control, with %s" % name,
+               cut == [], "cut: %s" % cut)
+
+
 def steps(p, site):
-    return [("serving", lambda: check_serving(p, site))]
+    return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p))]
 
 
 def closing_steps(p, site):
