@@ -459,7 +459,10 @@ var KolorvikPage = (() => {
       for (const c of controls.values()) {
         if (c.kind === Kind.Slider) endHeld(c, false);
       }
-      const before = document.activeElement;
+      // The control that had the focus gets it back; with the list open the
+      // focus was on an entry of its picker, which the box closes.
+      const active = document.activeElement;
+      const before = active && active.closest ? active.closest('[data-control]') || active : active;
       box = element('dialog', 'box', document.body);
       box.setAttribute('aria-labelledby', 'box-title');
       const caption = element('div', 'caption', box);

@@ -6,7 +6,8 @@ import os
 import urllib.error
 import urllib.request
 
-from driver import expect, poll, report
+from driver import ALT, expect, poll, report
+from selenium.webdriver.common.keys import Keys
 
 # What the page's own folder holds: all that is served.
 PAGE_FILES = {"index.html", "kolorvik.css", "kolorvik.js", "kolorvik.wasm", "kolorvik.svg"}
@@ -110,8 +111,24 @@ def check_whole_texts(p):
                cut == [], "cut: %s" % cut)
 
 
+def check_box_over_open_list(p):
+    p.click_control("RgbField")
+    p.b.key("Tab")
+    poll(p.focused, "NamedColourList", 2)
+    p.b.key("Down", modifiers=ALT)
+    opened = poll(lambda: p.b.js("return document.querySelector('select').matches(':open');"), True, 3)
+    p.b.key("F1")
+    poll(p.box, lambda b: len(b) == 1, 3)
+    p.b.keys(Keys.ESCAPE)
+    poll(p.box, [], 3)
+    expect("focus: back on the list after the box shown over it open (Alt+Down, F1, Esc)", p.focused,
+           "NamedColourList", 2)
+    report("focus: ...the list was open when the box came", opened is True, repr(opened))
+
+
 def steps(p, site):
-    return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p))]
+    return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p)),
+            ("box over the list", lambda: check_box_over_open_list(p))]
 
 
 def closing_steps(p, site):
