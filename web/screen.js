@@ -5,9 +5,15 @@ var KolorvikScreen = (() => {
   'use strict';
 
   const Invalid = 0xFFFFFFFF;  // screen::kInvalidColour
+  // The pixels held for all images together. Each image is held once, in its
+  // canvas (4 bytes a pixel), and the browser keeps about as much again to
+  // paint it: 40 million pixels, several full-HD or 4K screenshots or one 8K,
+  // cost about 320 MB at most. One huge image would cost gigabytes and can
+  // crash the tab, the program and its colour with it.
+  const PixelLimit = 40e6;
 
   let pointer = null;  // [x, y] in CSS pixels of the viewport
-  const images = [];   // bottom first: { x, y, w, h, data }
+  const images = [];   // bottom first: { x, y, w, h, context }
   let background = null;  // the page's colour under images, read when the first one comes
 
   // ---- the pointer -----------------------------------------------------------------
@@ -31,20 +37,58 @@ var KolorvikScreen = (() => {
     for (let i = images.length - 1; i >= 0; --i) {
       const m = images[i];
       if (x < m.x || y < m.y || x >= m.x + m.w || y >= m.y + m.h) continue;
-      const at = ((y - m.y) * m.w + (x - m.x)) * 4;
-      return (m.data[at] | (m.data[at + 1] << 8) | (m.data[at + 2] << 16)) >>> 0;
+      const d = m.context.getImageData(x - m.x, y - m.y, 1, 1).data;
+      return (d[0] | (d[1] << 8) | (d[2] << 16)) >>> 0;
     }
     return Invalid;
+  }
+
+  function pixelsHeld() { return images.reduce((sum, m) => sum + m.w * m.h, 0); }
+
+  // The image's size from its header: an <img> that is never shown is not
+  // decoded, so a huge image is refused before it takes its memory.
+  function imageSize(file) {
+    return new Promise((resolve) => {
+      const img = new Image();
+      const url = URL.createObjectURL(file);
+      const done = (size) => { URL.revokeObjectURL(url); resolve(size); };
+      img.onload = () => done([img.naturalWidth, img.naturalHeight]);
+      img.onerror = () => done(null);
+      img.src = url;
+    });
+  }
+
+  // The hint line, which also tells what became of a file (a status, so
+  // screen readers announce it).
+  let usualHint = null;
+  function say(text) {
+    const hint = document.querySelector('.hint');
+    if (!hint) return;
+    if (usualHint === null) usualHint = hint.textContent;
+    hint.textContent = text === null ? usualHint : text;
   }
 
   // Shown at its own pixel size with its top-left corner at (x, y), composed
   // over the page's background, exactly as it is read.
   async function showImage(file, x, y) {
+    const name = file.name || 'The pasted image';
+    const size = await imageSize(file);
+    const tooMany = (w, h) => {
+      if (pixelsHeld() + w * h <= PixelLimit) return false;
+      say(`${name}: ${w} × ${h} pixels would pass the page's limit of 40 million pixels for all its images, ` +
+        'so it was not taken.');
+      return true;
+    };
+    if (size !== null && tooMany(size[0], size[1])) return;
     let bitmap = null;
     try {
       bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     } catch (err) {
       return;  // not an image the browser can decode
+    }
+    if (tooMany(bitmap.width, bitmap.height)) {  // no size from its header, or several at once
+      bitmap.close();
+      return;
     }
     const canvas = document.createElement('canvas');
     canvas.className = 'dropped';
@@ -64,8 +108,8 @@ var KolorvikScreen = (() => {
     context.fillRect(0, 0, bitmap.width, bitmap.height);
     context.drawImage(bitmap, 0, 0);
     bitmap.close();
-    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    images.push({ x, y, w: canvas.width, h: canvas.height, data });
+    images.push({ x, y, w: canvas.width, h: canvas.height, context });
+    say(null);
   }
 
   function imageFiles(list) {

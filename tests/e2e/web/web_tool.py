@@ -3,11 +3,14 @@ the console, the end and a new start, the images, the panel on the page, and
 working offline. Steps for e2e.py: steps() before the close box, closing_steps()
 after it."""
 import os
+import tempfile
 import urllib.error
 import urllib.request
 
-from driver import ALT, expect, poll, report
+from driver import ALT, expect, png_solid, poll, report
 from selenium.webdriver.common.keys import Keys
+
+WORK = tempfile.mkdtemp(prefix="kolorvik-web-tool-")
 
 # What the page's own folder holds: all that is served.
 PAGE_FILES = {"index.html", "kolorvik.css", "kolorvik.js", "kolorvik.wasm", "kolorvik.svg"}
@@ -126,9 +129,39 @@ def check_box_over_open_list(p):
     report("focus: ...the list was open when the box came", opened is True, repr(opened))
 
 
+def hint(p):
+    return p.b.js("const h = document.querySelector('.hint'); return h ? h.textContent : null;")
+
+
+def images_shown(p):
+    return p.b.js("return document.querySelectorAll('canvas.dropped').length;")
+
+
+def drop(p, name, data, at):
+    path = os.path.join(WORK, name)
+    with open(path, "wb") as f:
+        f.write(data)
+    p.b.drop_file(path, *at)
+
+
+def check_image_limit(p):
+    before = images_shown(p)
+    drop(p, "huge.png", png_solid(8000, 6000, (9, 9, 9)), (700, 40))
+    said = poll(lambda: hint(p), lambda t: t is not None and "huge.png" in t, 10)
+    report("images: one past the limit is refused, the hint line says so with the limit",
+           "huge.png" in said and "40 million pixels" in said and images_shown(p) == before,
+           "%r, %s images" % (said, images_shown(p)))
+    report("images: ...as a status that screen readers announce",
+           p.b.js("return document.querySelector('.hint').getAttribute('role');") == "status")
+    p.select_field("Hex888Field")
+    p.b.type("&H102030")
+    expect("images: ...and the program goes on", lambda: p.text("RgbField"), "RGB( 16, 32, 48)")
+
+
 def steps(p, site):
     return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p)),
-            ("box over the list", lambda: check_box_over_open_list(p))]
+            ("box over the list", lambda: check_box_over_open_list(p)),
+            ("image limit", lambda: check_image_limit(p))]
 
 
 def closing_steps(p, site):
