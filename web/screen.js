@@ -72,6 +72,14 @@ var KolorvikScreen = (() => {
   // over the page's background, exactly as it is read.
   async function showImage(file, x, y) {
     const name = file.name || 'The pasted image';
+    if (!file.type.startsWith('image/')) {
+      say(`${name}: not an image, so there is nothing to read colours from.`);
+      return;
+    }
+    if (file.type === 'image/svg+xml') {  // drawn at any size, so no pixels of its own
+      say(`${name}: an SVG drawing has no pixels of its own to read; export it as PNG and drop that.`);
+      return;
+    }
     const size = await imageSize(file);
     const tooMany = (w, h) => {
       if (pixelsHeld() + w * h <= PixelLimit) return false;
@@ -84,7 +92,8 @@ var KolorvikScreen = (() => {
     try {
       bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
     } catch (err) {
-      return;  // not an image the browser can decode
+      say(`${name}: could not be decoded (damaged, or of a kind this browser cannot read).`);
+      return;
     }
     if (tooMany(bitmap.width, bitmap.height)) {  // no size from its header, or several at once
       bitmap.close();
@@ -125,7 +134,7 @@ var KolorvikScreen = (() => {
 
   function onDrop(e) {
     if (!e.dataTransfer) return;
-    const files = imageFiles(e.dataTransfer.files);
+    const files = Array.from(e.dataTransfer.files || []);  // each one shown, or said why not
     if (files.length === 0) return;
     e.preventDefault();
     trackPointer(e);

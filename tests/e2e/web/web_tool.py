@@ -7,6 +7,7 @@ import tempfile
 import urllib.error
 import urllib.request
 
+import driver
 from driver import ALT, expect, png_solid, poll, report
 from selenium.webdriver.common.keys import Keys
 
@@ -158,10 +159,24 @@ def check_image_limit(p):
     expect("images: ...and the program goes on", lambda: p.text("RgbField"), "RGB( 16, 32, 48)")
 
 
+def check_unshowable_files(p):
+    whole = driver.png_encode([[(1, 2, 3)] * 8] * 8)
+    cases = [("notes.txt", b"RGB( 1, 2, 3)\n", "not an image"),
+             ("drawing.svg", b'<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>', "SVG"),
+             ("cut.png", whole[:len(whole) // 2], "could not be decoded")]
+    for name, data, why in cases:
+        before = images_shown(p)
+        drop(p, name, data, (700, 40))
+        said = poll(lambda: hint(p), lambda t, n=name: t is not None and n in t, 5)
+        report("images: %s is not shown, and the hint line names it and why" % name,
+               name in said and why in said and images_shown(p) == before, "%r, %s images" % (said, images_shown(p)))
+
+
 def steps(p, site):
     return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p)),
             ("box over the list", lambda: check_box_over_open_list(p)),
-            ("image limit", lambda: check_image_limit(p))]
+            ("image limit", lambda: check_image_limit(p)),
+            ("unshowable files", lambda: check_unshowable_files(p))]
 
 
 def closing_steps(p, site):
