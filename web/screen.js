@@ -117,8 +117,51 @@ var KolorvikScreen = (() => {
     context.fillRect(0, 0, bitmap.width, bitmap.height);
     context.drawImage(bitmap, 0, 0);
     bitmap.close();
-    images.push({ x, y, w: canvas.width, h: canvas.height, context });
+    const m = { x, y, w: canvas.width, h: canvas.height, context, canvas };
+    images.push(m);
+    canvas.addEventListener('pointerdown', (e) => onImageDown(m, e));
     say(null);
+  }
+
+  // ---- moving and removing images ---------------------------------------------------
+
+  // Dragged by the pointer anywhere on it, as a picture on a desk.
+  function onImageDown(m, e) {
+    if (e.button !== 0) return;
+    e.preventDefault();
+    const c = m.canvas;
+    c.setPointerCapture(e.pointerId);
+    const from = [e.pageX - m.x, e.pageY - m.y];
+    const move = (ev) => {
+      m.x = Math.round(ev.pageX - from[0]);
+      m.y = Math.round(ev.pageY - from[1]);
+      c.style.left = m.x + 'px';
+      c.style.top = m.y + 'px';
+    };
+    const end = () => {
+      c.removeEventListener('pointermove', move);
+      c.removeEventListener('lostpointercapture', end);
+    };
+    c.addEventListener('pointermove', move);
+    c.addEventListener('lostpointercapture', end);
+  }
+
+  function remove(m) {
+    m.canvas.width = 0;  // its pixels go at once, not when collected
+    m.canvas.remove();
+    images.splice(images.indexOf(m), 1);
+  }
+
+  // Delete with the pointer over an image removes it, Shift+Delete every
+  // image; the key then goes no further (not to the focused field).
+  function onKeyDown(e) {
+    if (e.key !== 'Delete' || pointer === null || e.ctrlKey || e.altKey || e.metaKey) return;
+    const under = document.elementFromPoint(pointer[0], pointer[1]);
+    const m = images.find((i) => i.canvas === under);
+    if (m === undefined) return;
+    e.preventDefault();
+    e.stopPropagation();
+    for (const gone of e.shiftKey ? images.slice() : [m]) remove(gone);
   }
 
   function imageFiles(list) {
@@ -138,7 +181,7 @@ var KolorvikScreen = (() => {
     if (files.length === 0) return;
     e.preventDefault();
     trackPointer(e);
-    let [x, y] = pointer;
+    let [x, y] = [pointer[0] + window.scrollX, pointer[1] + window.scrollY];  // on the page
     for (const f of files) {  // several at once: side by side, none hidden
       showImage(f, x, y);
       x += 16;
@@ -159,6 +202,7 @@ var KolorvikScreen = (() => {
     return rgb && rgb.length >= 3 ? rgb.slice(0, 3).map(Number) : [255, 255, 255];
   }
 
+  window.addEventListener('keydown', onKeyDown, true);
   window.addEventListener('pointermove', trackPointer, true);
   window.addEventListener('pointerdown', trackPointer, true);
   window.addEventListener('dragover', onDragOver);

@@ -195,6 +195,9 @@ class Browser:
                                               start[1] + (end[1] - start[1]) * i // steps)
         a.perform()
 
+    def wheel(self, x, y, dx, dy):
+        self.cdp("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": x, "y": y, "deltaX": dx, "deltaY": dy})
+
     def drop_file(self, path, x, y):
         """Drags a file from outside the browser and drops it at (x, y)."""
         data = {"items": [], "files": [path], "dragOperationsMask": 1}
@@ -241,6 +244,6 @@ def ax_tuple(n):
 KEYS = {
     "F1": ("F1", "F1", 112), "F4": ("F4", "F4", 115), "F5": ("F5", "F5", 116),
     "F6": ("F6", "F6", 117), "F7": ("F7", "F7", 118), "F8": ("F8", "F8", 119),
-    "Tab": ("Tab", "Tab", 9), "Down": ("ArrowDown", "ArrowDown", 40), "Up": ("ArrowUp", "ArrowUp", 38),
+    "Tab": ("Tab", "Tab", 9), "Delete": ("Delete", "Delete", 46), "Down": ("ArrowDown", "ArrowDown", 40), "Up": ("ArrowUp", "ArrowUp", 38),
 }
 SHIFT, CTRL, ALT = 8, 2, 1  # modifier bits of the browser's input protocol

@@ -8,7 +8,7 @@ import urllib.error
 import urllib.request
 
 import driver
-from driver import ALT, expect, png_solid, poll, report
+from driver import ALT, SHIFT, expect, png_solid, poll, report
 from selenium.webdriver.common.keys import Keys
 
 WORK = tempfile.mkdtemp(prefix="kolorvik-web-tool-")
@@ -172,11 +172,53 @@ def check_unshowable_files(p):
                name in said and why in said and images_shown(p) == before, "%r, %s images" % (said, images_shown(p)))
 
 
+def image_rects(p):
+    return p.b.js("return Array.from(document.querySelectorAll('canvas.dropped'), c => {"
+                  " const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });")
+
+
+def scrolled(p):
+    return p.b.js("return [window.scrollX, window.scrollY];")
+
+
+def check_moving_images(p):
+    p.b.move(1000, 700)
+    drop(p, "big.png", png_solid(600, 600, (50, 60, 70)), (900, 500))
+    poll(lambda: len(image_rects(p)), lambda n: n >= 1 and [900, 500, 600, 600] in image_rects(p), 5)
+    p.b.wheel(1000, 700, 0, 300)
+    p.b.wheel(1000, 700, 300, 0)
+    at = poll(lambda: scrolled(p), lambda s: s[0] > 0 and s[1] > 0, 3)
+    report("images: the page scrolls when they reach beyond it", at[0] > 0 and at[1] > 0, "scrolled to %s" % at)
+    p.b.js("window.scrollTo(0, 0);")
+    poll(lambda: scrolled(p), [0, 0], 2)
+    start = image_rects(p)[-1]
+    p.b.drag((1000, 600), (1060, 630))
+    p.b.release()
+    moved = poll(lambda: image_rects(p)[-1], [start[0] + 60, start[1] + 30, 600, 600], 3)
+    report("images: dragged, one follows the pointer", moved == [start[0] + 60, start[1] + 30, 600, 600],
+           "from %s to %s" % (start, moved))
+    count = len(image_rects(p))
+    p.b.move(1100, 700)
+    p.b.key("Delete")
+    expect("images: Delete over one removes it", lambda: len(image_rects(p)), count - 1, 3)
+    report("images: ...and leaves the focused field alone", p.text("Hex888Field") == "&H102030",
+           str(p.text("Hex888Field")))
+    drop(p, "again.png", png_solid(100, 100, (1, 1, 1)), (700, 40))
+    poll(lambda: len(image_rects(p)), lambda n: n >= 2, 5)
+    p.b.move(720, 60)
+    p.b.key("Delete", modifiers=SHIFT)
+    expect("images: Shift+Delete over one removes them all", lambda: len(image_rects(p)), 0, 3)
+    said = hint(p)
+    report("images: the hint line says how to move and remove them",
+           "Drag" in said and "Shift+Delete" in said, repr(said))
+
+
 def steps(p, site):
     return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p)),
             ("box over the list", lambda: check_box_over_open_list(p)),
             ("image limit", lambda: check_image_limit(p)),
-            ("unshowable files", lambda: check_unshowable_files(p))]
+            ("unshowable files", lambda: check_unshowable_files(p)),
+            ("moving images", lambda: check_moving_images(p))]
 
 
 def closing_steps(p, site):
