@@ -68,9 +68,10 @@ var KolorvikScreen = (() => {
     hint.textContent = text === null ? usualHint : text;
   }
 
-  // Shown at its own pixel size with its top-left corner at (x, y), composed
-  // over the page's background, exactly as it is read.
-  async function showImage(file, x, y) {
+  // Shown at its own pixel size with its top-left corner where place(w, h)
+  // says, in the page's coordinates, composed over the page's background,
+  // exactly as it is read.
+  async function showImage(file, place) {
     const name = file.name || 'The pasted image';
     if (!file.type.startsWith('image/')) {
       say(`${name}: not an image, so there is nothing to read colours from.`);
@@ -104,6 +105,7 @@ var KolorvikScreen = (() => {
     document.getElementById('images').appendChild(canvas);
     canvas.width = bitmap.width;
     canvas.height = bitmap.height;
+    const [x, y] = place(bitmap.width, bitmap.height);
     canvas.style.left = x + 'px';
     canvas.style.top = y + 'px';
     canvas.style.width = bitmap.width + 'px';
@@ -183,7 +185,8 @@ var KolorvikScreen = (() => {
     trackPointer(e);
     let [x, y] = [pointer[0] + window.scrollX, pointer[1] + window.scrollY];  // on the page
     for (const f of files) {  // several at once: side by side, none hidden
-      showImage(f, x, y);
+      const at = [x, y];
+      showImage(f, () => at);
       x += 16;
       y += 16;
     }
@@ -193,8 +196,26 @@ var KolorvikScreen = (() => {
     const files = imageFiles(e.clipboardData && e.clipboardData.files);
     if (files.length === 0) return;  // text goes to the field as usual
     e.preventDefault();
-    const [x, y] = pointer !== null ? pointer : [0, 0];
-    showImage(files[0], x, y);
+    showImage(files[0], pastedPlace);
+  }
+
+  // At the pointer; but pasted with the pointer on the panel (just clicked
+  // into a field) or nowhere yet, beside the panel on the side with room,
+  // level with it as far as the screen allows.
+  function pastedPlace(w, h) {
+    const [sx, sy] = [window.scrollX, window.scrollY];
+    const panel = KolorvikPage.windowRect();
+    if (pointer !== null && (panel === null || !KolorvikPage.covers(pointer[0], pointer[1]))) {
+      return [pointer[0] + sx, pointer[1] + sy];
+    }
+    if (panel === null) return [sx, sy];
+    const view = document.documentElement;
+    const gap = 16;
+    const right = view.clientWidth - panel.right - gap;
+    const left = panel.left - gap;
+    const x = w <= right || right >= left ? panel.right + gap : Math.max(0, panel.left - gap - w);
+    const y = Math.max(0, Math.min(panel.top, view.clientHeight - h));
+    return [Math.round(x + sx), Math.round(y + sy)];
   }
 
   function pageBackground() {

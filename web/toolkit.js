@@ -495,6 +495,8 @@ var KolorvikPage = (() => {
     });
   }
 
+  function windowRect() { return panel === null ? null : panel.getBoundingClientRect(); }
+
   // Whether the panel or the box is at (x, y) of the viewport: nothing to read there.
   function covers(x, y) {
     const inside = (el) => {
@@ -588,6 +590,6 @@ var KolorvikPage = (() => {
 
   return {
     openWindow, placeWindow, create, getText, setText, addEntries, fill, setSliderRange, setSlider,
-    takeKeys, focused, focus, nextMessage, wait, showBox, releaseAll, ended: ended_, failed, covers,
+    takeKeys, focused, focus, nextMessage, wait, showBox, releaseAll, ended: ended_, failed, windowRect, covers,
   };
 })();

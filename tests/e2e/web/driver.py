@@ -198,6 +198,17 @@ class Browser:
     def wheel(self, x, y, dx, dy):
         self.cdp("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": x, "y": y, "deltaX": dx, "deltaY": dy})
 
+    def copy_image(self, origin, png):
+        """Puts a PNG on the clipboard, as a screenshot tool does; 'copied' or why not."""
+        import base64
+        self.cdp("Browser.grantPermissions", {"origin": origin.rstrip("/"),
+                                              "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            " const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));"
+            " navigator.clipboard.write([new ClipboardItem({'image/png': new Blob([bytes], {type: 'image/png'})})])"
+            ".then(() => done('copied'), e => done(String(e)));", base64.b64encode(png).decode())
+
     def drop_file(self, path, x, y):
         """Drags a file from outside the browser and drops it at (x, y)."""
         data = {"items": [], "files": [path], "dragOperationsMask": 1}

@@ -518,16 +518,8 @@ def check_sampling(p, image):
 
 def check_paste(p):
     """Ctrl+V of an image from the clipboard puts it at the pointer."""
-    import base64
     at = (600, 100)  # above the panel, clear of the dropped image
-    p.b.cdp("Browser.grantPermissions", {"origin": p.url.rstrip("/"),
-                                         "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-    png = png_encode([[(x, y, 7) for x in range(30)] for y in range(20)])
-    copied = p.b.driver.execute_async_script(
-        "const done = arguments[arguments.length - 1];"
-        " const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));"
-        " navigator.clipboard.write([new ClipboardItem({'image/png': new Blob([bytes], {type: 'image/png'})})])"
-        ".then(() => done('copied'), e => done(String(e)));", base64.b64encode(png).decode())
+    copied = p.b.copy_image(p.url, png_encode([[(x, y, 7) for x in range(30)] for y in range(20)]))
     p.b.move(*at)
     p.b.chord(driver.Keys.CONTROL, "v")
     placed = poll(lambda: p.b.js(

@@ -8,7 +8,7 @@ import urllib.error
 import urllib.request
 
 import driver
-from driver import ALT, SHIFT, expect, png_solid, poll, report
+from driver import ALT, SHIFT, VIEWPORT, expect, png_solid, poll, report
 from selenium.webdriver.common.keys import Keys
 
 WORK = tempfile.mkdtemp(prefix="kolorvik-web-tool-")
@@ -213,12 +213,36 @@ def check_moving_images(p):
            "Drag" in said and "Shift+Delete" in said, repr(said))
 
 
+def panel_rect(p):
+    return p.b.js("const r = document.querySelector('.window').getBoundingClientRect();"
+                  " return [r.left, r.top, r.width, r.height];")
+
+
+def check_paste_over_panel(p):
+    """Pasted with the pointer on the field just clicked into, the usual way."""
+    before = len(image_rects(p))
+    copied = p.b.copy_image(p.url, png_solid(200, 150, (3, 4, 5)))
+    p.click_control("RgbField")
+    p.b.chord(Keys.CONTROL, "v")
+    got = poll(lambda: image_rects(p), lambda r: isinstance(r, list) and len(r) == before + 1, 5)
+    px, py, pw, ph = panel_rect(p)
+    x, y, w, h = got[-1] if len(got) > before else (0, 0, 0, 0)
+    apart = x >= px + pw or x + w <= px or y >= py + ph or y + h <= py
+    inside = x >= 0 and y >= 0 and x + w <= VIEWPORT[0] and y + h <= VIEWPORT[1]
+    report("pasted over the panel: the image lands beside it, wholly in view", w > 0 and apart and inside,
+           "image %s, panel %s (%s)" % (got, (px, py, pw, ph), copied))
+    p.b.move(x + w // 2, y + h // 2)
+    p.b.key("Delete", modifiers=SHIFT)
+    poll(lambda: len(image_rects(p)), 0, 3)
+
+
 def steps(p, site):
     return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p)),
             ("box over the list", lambda: check_box_over_open_list(p)),
             ("image limit", lambda: check_image_limit(p)),
             ("unshowable files", lambda: check_unshowable_files(p)),
-            ("moving images", lambda: check_moving_images(p))]
+            ("moving images", lambda: check_moving_images(p)),
+            ("paste over the panel", lambda: check_paste_over_panel(p))]
 
 
 def closing_steps(p, site):
