@@ -34,10 +34,13 @@ var KolorvikScreen = (() => {
     const view = document.documentElement;
     if (x < 0 || y < 0 || x >= view.clientWidth || y >= view.clientHeight) return Invalid;
     if (KolorvikPage.covers(x, y)) return Invalid;
+    // The images lie on the page, the point on the screen: the page may be scrolled.
+    const px = Math.floor(x + window.scrollX);
+    const py = Math.floor(y + window.scrollY);
     for (let i = images.length - 1; i >= 0; --i) {
       const m = images[i];
-      if (x < m.x || y < m.y || x >= m.x + m.w || y >= m.y + m.h) continue;
-      const d = m.context.getImageData(x - m.x, y - m.y, 1, 1).data;
+      if (px < m.x || py < m.y || px >= m.x + m.w || py >= m.y + m.h) continue;
+      const d = m.context.getImageData(px - m.x, py - m.y, 1, 1).data;
       return (d[0] | (d[1] << 8) | (d[2] << 16)) >>> 0;
     }
     return Invalid;

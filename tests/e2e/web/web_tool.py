@@ -236,13 +236,33 @@ def check_paste_over_panel(p):
     poll(lambda: len(image_rects(p)), 0, 3)
 
 
+def check_sampling_scrolled(p):
+    """The point read is the image pixel under the pointer, wherever the page is scrolled to."""
+    pattern = driver.png_encode([[(x, y % 256, 200) for x in range(240)] for y in range(300)])
+    p.b.move(1000, 100)
+    drop(p, "tall.png", pattern, (40, 600))
+    poll(lambda: image_rects(p), lambda r: [40, 600, 240, 300] in r, 5)
+    p.b.wheel(100, 700, 0, 57)
+    at = poll(lambda: scrolled(p), lambda v: v[1] > 0, 3)
+    p.b.move(57, 650)
+    p.b.key("F4")
+    want = "RGB( 17, %d, 200)" % ((50 + at[1]) % 256)
+    expect("sampling: exact with the page scrolled by %d pixels" % at[1], lambda: p.text("RgbField"), want)
+    p.b.key("F4")
+    poll(lambda: p.text("Hex888Field"), lambda t: t != "&H102030", 2)
+    p.b.move(57, 650)
+    p.b.key("Delete", modifiers=SHIFT)
+    p.b.js("window.scrollTo(0, 0);")
+
+
 def steps(p, site):
     return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p)),
             ("box over the list", lambda: check_box_over_open_list(p)),
             ("image limit", lambda: check_image_limit(p)),
             ("unshowable files", lambda: check_unshowable_files(p)),
             ("moving images", lambda: check_moving_images(p)),
-            ("paste over the panel", lambda: check_paste_over_panel(p))]
+            ("paste over the panel", lambda: check_paste_over_panel(p)),
+            ("sampling scrolled", lambda: check_sampling_scrolled(p))]
 
 
 def closing_steps(p, site):
