@@ -67,6 +67,7 @@ var KolorvikPage = (() => {
     close.tabIndex = -1;
     close.setAttribute('aria-label', 'Close');
     close.addEventListener('click', () => { if (box === null) post(Message.Close); });
+    caption.addEventListener('pointerdown', onCaptionDown);
     client = element('div', 'client', panel);
     client.style.width = w + 'px';
     client.style.height = h + 'px';
@@ -108,6 +109,48 @@ var KolorvikPage = (() => {
   function placeWindow(left, top) {
     panel.style.left = left + 'px';
     panel.style.top = top + 'px';
+  }
+
+  // Moved by its caption as a desktop window is, and kept on the screen;
+  // until then it stays centred as the screen (the viewport) changes size, as
+  // toolkit_web.cpp placed it by tk::CentredOffset.
+  let moved = false;
+
+  function outerSize() { return [panel.offsetWidth, panel.offsetHeight]; }
+
+  function keepOnScreen(left, top) {
+    const view = document.documentElement;
+    const [w, h] = outerSize();
+    placeWindow(Math.max(0, Math.min(left, view.clientWidth - w)), Math.max(0, Math.min(top, view.clientHeight - h)));
+  }
+
+  function onCaptionDown(e) {
+    if (e.button !== 0 || box !== null || e.target.classList.contains('close')) return;
+    const caption = e.currentTarget;
+    caption.setPointerCapture(e.pointerId);
+    const from = [e.clientX - panel.offsetLeft, e.clientY - panel.offsetTop];
+    const move = (ev) => {
+      moved = true;
+      keepOnScreen(Math.round(ev.clientX - from[0]), Math.round(ev.clientY - from[1]));
+    };
+    const end = () => {
+      caption.removeEventListener('pointermove', move);
+      caption.removeEventListener('lostpointercapture', end);
+    };
+    caption.addEventListener('pointermove', move);
+    caption.addEventListener('lostpointercapture', end);
+  }
+
+  function onResize() {
+    if (panel === null) return;
+    const view = document.documentElement;
+    const [w, h] = outerSize();
+    if (moved) {
+      keepOnScreen(panel.offsetLeft, panel.offsetTop);
+      return;
+    }
+    const centred = (screen, size) => Math.floor((screen - Math.min(size, screen)) / 2);
+    placeWindow(centred(view.clientWidth, w), centred(view.clientHeight, h));
   }
 
   // ---- controls ------------------------------------------------------------------
@@ -587,6 +630,7 @@ var KolorvikPage = (() => {
 
   window.addEventListener('keydown', onKeyDown, true);
   window.addEventListener('mousedown', onMouseDown, true);
+  window.addEventListener('resize', onResize);
 
   return {
     openWindow, placeWindow, create, getText, setText, addEntries, fill, setSliderRange, setSlider,

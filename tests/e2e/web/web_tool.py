@@ -255,6 +255,39 @@ def check_sampling_scrolled(p):
     p.b.js("window.scrollTo(0, 0);")
 
 
+def viewport(p, w, h):
+    p.b.cdp("Emulation.setDeviceMetricsOverride", {"width": w, "height": h, "deviceScaleFactor": 1, "mobile": False})
+
+
+def centred(p, w, h):
+    x, y, pw, ph = panel_rect(p)
+    return [x, y] == [(w - pw) // 2, (h - ph) // 2]
+
+
+def check_panel_moves(p):
+    for w, h in ((800, 600), (640, 480), VIEWPORT):
+        viewport(p, w, h)
+        report("panel: centred again in a viewport of %dx%d, until moved" % (w, h),
+               poll(lambda: centred(p, w, h), True, 3) is True, "at %s" % panel_rect(p))
+    x, y, _w, _h = panel_rect(p)
+    grab = (int(x) + 60, int(y) + 13)  # on the caption's title
+    p.b.drag(grab, (grab[0] + 100, grab[1] + 50))
+    p.b.release()
+    moved = poll(lambda: panel_rect(p)[:2], [x + 100, y + 50], 3)
+    report("panel: dragged by its caption, it follows the pointer", moved == [x + 100, y + 50],
+           "from %s to %s" % ([x, y], moved))
+    p.b.drag((grab[0] + 100, grab[1] + 50), (5, 5))  # the grab point is further in than that
+    p.b.release()
+    x2, y2, w2, h2 = panel_rect(p)
+    report("panel: ...and stays within the page", x2 >= 0 and y2 >= 0 and x2 + w2 <= VIEWPORT[0], str(panel_rect(p)))
+    viewport(p, 900, 700)
+    report("panel: once moved, a new viewport size leaves it where it is",
+           poll(lambda: panel_rect(p)[:2], [x2, y2], 1) == [x2, y2], str(panel_rect(p)))
+    viewport(p, *VIEWPORT)
+    report("panel: ...and the program still works after all that",
+           p.text("Hex888Field") is not None, str(p.text("Hex888Field")))
+
+
 def steps(p, site):
     return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p)),
             ("box over the list", lambda: check_box_over_open_list(p)),
@@ -262,7 +295,8 @@ def steps(p, site):
             ("unshowable files", lambda: check_unshowable_files(p)),
             ("moving images", lambda: check_moving_images(p)),
             ("paste over the panel", lambda: check_paste_over_panel(p)),
-            ("sampling scrolled", lambda: check_sampling_scrolled(p))]
+            ("sampling scrolled", lambda: check_sampling_scrolled(p)),
+            ("panel moves", lambda: check_panel_moves(p))]
 
 
 def closing_steps(p, site):
