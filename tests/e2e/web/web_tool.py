@@ -8,6 +8,7 @@ import urllib.error
 import urllib.request
 
 import driver
+from controls import NUMBER
 from driver import ALT, SHIFT, VIEWPORT, expect, png_solid, poll, report
 from selenium.webdriver.common.keys import Keys
 
@@ -288,6 +289,29 @@ def check_panel_moves(p):
            p.text("Hex888Field") is not None, str(p.text("Hex888Field")))
 
 
+def arrow_shape(p):
+    """The pixels of the Red slider's left arrow that differ from its face, as a set of places."""
+    x, y, _w, _h = p.rect(NUMBER["RedSlider"])
+    rows = p.b.pixels(x, y, 17, 20)
+    face = rows[1][1]
+    return {(i, j) for j, row in enumerate(rows) for i, px in enumerate(row) if px != face}
+
+
+def check_forced_colours(p):
+    p.select_field("Hex888Field")
+    p.b.type("&H2060A0")
+    poll(lambda: p.text("RgbField"), "RGB( 32, 96, 160)", 3)
+    normal = arrow_shape(p)
+    p.b.cdp("Emulation.setEmulatedMedia", {"features": [{"name": "forced-colors", "value": "active"}]})
+    try:
+        expect("forced colours: the swatch still shows the colour", p.swatch, (32, 96, 160), 3)
+        forced = arrow_shape(p)
+        report("forced colours: the slider arrows keep their shape", forced == normal and len(normal) > 10,
+               "%d pixels of ink, %d forced, %d differ" % (len(normal), len(forced), len(normal ^ forced)))
+    finally:
+        p.b.cdp("Emulation.setEmulatedMedia", {"features": []})
+
+
 def steps(p, site):
     return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p)),
             ("box over the list", lambda: check_box_over_open_list(p)),
@@ -296,7 +320,8 @@ def steps(p, site):
             ("moving images", lambda: check_moving_images(p)),
             ("paste over the panel", lambda: check_paste_over_panel(p)),
             ("sampling scrolled", lambda: check_sampling_scrolled(p)),
-            ("panel moves", lambda: check_panel_moves(p))]
+            ("panel moves", lambda: check_panel_moves(p)),
+            ("forced colours", lambda: check_forced_colours(p))]
 
 
 def closing_steps(p, site):
