@@ -312,6 +312,26 @@ def check_forced_colours(p):
         p.b.cdp("Emulation.setEmulatedMedia", {"features": []})
 
 
+def caret(p, name):
+    return p.b.js("const e = document.querySelector('[data-control=\"' + arguments[0] + '\"]');"
+                  " return [e.selectionStart, e.selectionEnd, e.value.length];", NUMBER[name])
+
+
+def check_caret_after_rewrite(p):
+    """Sampling ends while a field is typed in: the rewrite of that field leaves the caret at its end."""
+    p.b.move(1000, 100)  # the bare page: white
+    p.select_field("Hex888Field")
+    p.b.key("F4")
+    poll(lambda: p.text("RgbField"), "RGB( 255, 255, 255)", 3)
+    p.b.js("const e = document.querySelector('[data-control=\"' + arguments[0] + '\"]');"
+           " e.setSelectionRange(1, 1);", NUMBER["Hex888Field"])
+    p.b.key("F4")
+    poll(lambda: p.text("Hex888Field"), "&HFFFFFF", 3)
+    at = caret(p, "Hex888Field")
+    report("caret: after the rewrite that ends sampling, at the end of the field typed in", at[0] == at[1] == at[2],
+           "selection %s" % at)
+
+
 def steps(p, site):
     return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p)),
             ("box over the list", lambda: check_box_over_open_list(p)),
@@ -321,7 +341,8 @@ def steps(p, site):
             ("paste over the panel", lambda: check_paste_over_panel(p)),
             ("sampling scrolled", lambda: check_sampling_scrolled(p)),
             ("panel moves", lambda: check_panel_moves(p)),
-            ("forced colours", lambda: check_forced_colours(p))]
+            ("forced colours", lambda: check_forced_colours(p)),
+            ("caret", lambda: check_caret_after_rewrite(p))]
 
 
 def closing_steps(p, site):
