@@ -2,28 +2,30 @@
 # Figures of the WebAssembly page, printed (no timed test): the program's size
 # as served and gzip-compressed; navigation to the first frame with all
 # controls in headless Chromium beside a static page of the same 20 elements
-# and 1181 options, runs interleaved; and keystroke-to-fields latency.
+# and 1181 options, runs interleaved; keystroke-to-fields latency; and the
+# renderers' memory after a huge image is dropped.
 # usage: bench/web_figures.sh [BUILD_DIR] [RUNS]     (default build/web, 15)
 #        KOLORVIK_CACHE=1 bench/web_figures.sh ...    (pages from the HTTP cache)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build/web}")"
 runs="${2:-15}"
+page="$build/page"
 for f in kolorvik.js kolorvik.wasm; do
-  [ -f "$build/$f" ] || { echo "No $build/$f: build the web preset first." >&2; exit 1; }
+  [ -f "$page/$f" ] || { echo "No $page/$f: build the web preset first." >&2; exit 1; }
 done
 
 echo "== Size as served"
 total=0
 for f in kolorvik.wasm kolorvik.js kolorvik.css index.html; do
-  raw=$(stat -c %s "$build/$f")
-  packed=$(gzip -9 -c "$build/$f" | wc -c)
+  raw=$(stat -c %s "$page/$f")
+  packed=$(gzip -9 -c "$page/$f" | wc -c)
   printf '  %-14s %7d bytes, gzip -9 %7d bytes\n' "$f" "$raw" "$packed"
   case "$f" in kolorvik.wasm|kolorvik.js) total=$((total + packed)) ;; esac
 done
 awk -v t="$total" 'BEGIN { printf "  kolorvik.wasm + kolorvik.js compressed: %.1f KB (goal under 200 KB)\n", t / 1024 }'
 
-KOLORVIK_ROOT="$root" /usr/bin/python3 -B - "$build" "$runs" <<'EOF'
+KOLORVIK_ROOT="$root" /usr/bin/python3 -B - "$page" "$runs" <<'EOF'
 import os
 import shutil
 import statistics
@@ -113,6 +115,45 @@ try:
           % (statistics.median(written), max(written)))
     print("  key event to the frame after  : median %5.2f ms, max %5.2f ms (goal median under 16.7 ms)"
           % (statistics.median(shown), max(shown)))
+
+    # Image memory: the renderers' proportional set size, idle and after a
+    # 16384 by 16384 PNG (under 1 MB as a file) is dropped three times.
+    def renderers_mb():
+        parent = {}
+        for entry in os.listdir("/proc"):
+            try:
+                parent[int(entry)] = int(open("/proc/%s/stat" % entry).read().rsplit(")", 1)[1].split()[1])
+            except (ValueError, OSError):
+                pass
+        ours, grown = {b.driver.service.process.pid}, True
+        while grown:
+            more = {pid for pid, up in parent.items() if up in ours} - ours
+            ours |= more
+            grown = bool(more)
+        pids = [pid for pid in ours if "--type=renderer" in open("/proc/%d/cmdline" % pid).read()]
+        total = 0
+        for pid in pids:
+            for line in open("/proc/%d/smaps_rollup" % pid):
+                if line.startswith("Pss:"):
+                    total += int(line.split()[1])
+        return total / 1024
+
+    first_frame("index.html")
+    time.sleep(2)
+    idle = renderers_mb()
+    huge = os.path.join(site, "huge.png")
+    with open(huge, "wb") as f:
+        f.write(driver.png_solid(16384, 16384, (40, 80, 120)))
+    for i in range(3):
+        b.drop_file(huge, 20 + 40 * i, 20 + 40 * i)
+        time.sleep(3)
+    held = renderers_mb()
+    works = b.js("return document.querySelector('.window') !== null;")
+    said = b.js("return document.querySelector('.hint').textContent;")
+    print("== Image memory, a 16384 by 16384 PNG (%d KB) dropped three times" % (os.path.getsize(huge) // 1024))
+    print("  renderers: idle %.0f MB, after the drops %.0f MB, %+.0f MB (goal at most +2560 MB); page %s"
+          % (idle, held, held - idle, "working" if works else "GONE"))
+    print("  the page said: %s" % said)
 finally:
     b.quit()
     server.shutdown()

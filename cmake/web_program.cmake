@@ -1,17 +1,19 @@
 # The program as a WebAssembly page: the DOM toolkit backend and the page's
-# screen under the program logic, served from build/web as plain static files
-# (index.html, the page's style and script, kolorvik.js and kolorvik.wasm).
+# screen under the program logic, served from build/web/page as plain static
+# files (index.html, the page's style, kolorvik.js with the page's scripts and
+# kolorvik.wasm). That folder holds the page alone, so that serving it shows
+# nothing of the build.
+set(page_dir ${CMAKE_BINARY_DIR}/page)
 add_executable(kolorvik app/main_web.cpp ui/toolkit_web.cpp sampler/screen_web.cpp)
 target_link_libraries(kolorvik PRIVATE kolorvik_logic)
 kolorvik_warnings(kolorvik)
-set_target_properties(kolorvik PROPERTIES SUFFIX ".js")
+set_target_properties(kolorvik PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${page_dir})
 # -O3 rather than -Os: the browser compiles each function on its first call,
 # on the page's own thread, so start-up pays per function called; inlined
 # into fewer, larger ones the program starts sooner, for a few KB more.
-target_compile_options(kolorvik_core PRIVATE -O3 -fno-exceptions -fno-rtti)
-target_compile_options(kolorvik_table PRIVATE -O3 -fno-exceptions -fno-rtti)
-target_compile_options(kolorvik_logic PRIVATE -O3 -fno-exceptions -fno-rtti)
-target_compile_options(kolorvik PRIVATE -O3 -fno-exceptions -fno-rtti)
+foreach(target kolorvik_core kolorvik_table kolorvik_logic kolorvik)
+  target_compile_options(${target} PRIVATE -O3 -fno-exceptions -fno-rtti)
+endforeach()
 # ASYNCIFY lets the loop's 100 ms wait and the modal box yield to the browser.
 # Only the wait and the box ever suspend, and neither is reached through a
 # function pointer (the handlers never wait), so indirect calls stay plain.
@@ -22,20 +24,60 @@ target_link_options(kolorvik PRIVATE
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sMALLOC=emmalloc
-  -sEXIT_RUNTIME=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=[]
-  -sINCOMING_MODULE_JS_API=[onExit,onAbort,print,printErr,instantiateWasm]
+  -sINCOMING_MODULE_JS_API=[onAbort,print,printErr,instantiateWasm]
   -sTEXTDECODER=2
-  -sSUPPORT_ERRNO=0
-  # The page's own script goes ahead of the runtime, in the same file: one
-  # script to fetch and run before the program starts.
-  --extern-pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
-set_target_properties(kolorvik PROPERTIES LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/page.js)
+  -sSUPPORT_ERRNO=0)
+# The page's own scripts go ahead of the runtime, in the same file and in this
+# order (no optimizer touches them): one script to fetch and run before the
+# program starts.
+set(page_scripts web/loader.js web/toolkit.js web/screen.js)
+list(TRANSFORM page_scripts PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+foreach(script IN LISTS page_scripts)
+  target_link_options(kolorvik PRIVATE "SHELL:--extern-pre-js ${script}")
+endforeach()
+set_target_properties(kolorvik PROPERTIES LINK_DEPENDS "${page_scripts}")
 # The optimizer that emscripten runs under node needs Debian's acorn.
 set_target_properties(kolorvik PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 
+# Base64 of a hex string, as a content security policy writes a hash.
+function(kolorvik_base64_of_hex hex out)
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  string(LENGTH "${hex}" length)
+  set(result "")
+  set(at 0)
+  while(at LESS length)
+    string(SUBSTRING "${hex}" ${at} 6 group)  # three bytes, fewer at the end
+    string(LENGTH "${group}" digits)
+    string(SUBSTRING "${group}000000" 0 6 group)
+    math(EXPR value "0x${group}")
+    math(EXPR shown "(${digits} * 4 + 5) / 6")  # characters the bytes fill
+    foreach(shift 18 12 6 0)
+      if(shown GREATER 0)
+        math(EXPR index "(${value} >> ${shift}) & 63")
+        string(SUBSTRING "${alphabet}" ${index} 1 character)
+        string(APPEND result "${character}")
+      else()
+        string(APPEND result "=")
+      endif()
+      math(EXPR shown "${shown} - 1")
+    endforeach()
+    math(EXPR at "${at} + 6")
+  endwhile()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
 # The page itself, copied beside the program (configure_file follows edits).
-foreach(file index.html kolorvik.css)
-  configure_file(web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
-endforeach()
+# The policy in index.html allows its one inline script by that script's hash.
+file(READ web/index.html page_html)
+string(FIND "${page_html}" "<script>" script_start)
+string(FIND "${page_html}" "</script>" script_end)
+math(EXPR script_start "${script_start} + 8")
+math(EXPR script_length "${script_end} - ${script_start}")
+string(SUBSTRING "${page_html}" ${script_start} ${script_length} inline_script)
+string(SHA256 inline_hash "${inline_script}")
+kolorvik_base64_of_hex(${inline_hash} INLINE_SCRIPT_HASH)
+configure_file(web/index.html ${page_dir}/index.html @ONLY)
+configure_file(web/kolorvik.css ${page_dir}/kolorvik.css COPYONLY)
+configure_file(data/org.kolorvik.Kolorvik.svg ${page_dir}/kolorvik.svg COPYONLY)  # the favicon

@@ -1,18 +1,12 @@
-// The screen services of the page behind sampler/screen.h: the pointer over the
-// page and the pixels of the images dropped or pasted onto it (web/page.js
-// holds them); everything else on the page cannot be read.
+// Screen backend of the page. web/screen.js keeps the pointer over the page and
+// the images dropped or pasted onto it; nothing else on a page can be read.
 //
-// Checklist of this backend:
-// - DPI query: none. A page knows no per-monitor DPI, so the library and its
-//   entry point are missing and the monitor factor is 1.0: F5 acts like F4.
-// - Monitors: one, the page's viewport.
-// - Pointer: the last pointer position over the page in CSS pixels, one CSS
-//   pixel being one screen pixel; unreadable (false) before the pointer has
-//   been over the page at all.
-// - Pixels: an image's own 8-bit values, at one image pixel per CSS pixel,
-//   composed over the page's background where the image is transparent.
-// - A failed read (the panel, the box, the bare page, off the viewport, or no
-//   screen taken) gives the failure value, which the sampler shows as white.
+// - System library: not provided: a page loads no library of the system
+// - DPI query: not provided: a page knows no per-monitor DPI, so the factor is 1.0 and F5 acts like F4
+// - Monitors: emulated: one, the page's viewport
+// - Screen: emulated: a token for the viewport, in CSS pixels, one to a screen pixel
+// - Pointer: emulated: its last place over the page; none before it has been over the page
+// - Pixels: emulated: the images' own 8-bit values, composed over the page's background; invalid elsewhere
 #include <emscripten/emscripten.h>
 
 #include "sampler/screen.h"
@@ -20,15 +14,9 @@
 namespace kolorvik::screen {
 namespace {
 
-EM_JS(int, WebReadPointer, (int32_t * xy), {
-  const p = KolorvikPage.pointer();
-  if (p == = null) return 0;
-  HEAP32[xy >> 2] = p[0];
-  HEAP32[(xy >> 2) + 1] = p[1];
-  return 1;
-});
+EM_JS(int32_t, WebReadPointer, (int32_t * xy), { return KolorvikScreen.readPointer(xy, HEAP32); });
 
-EM_JS(uint32_t, WebReadPixel, (int32_t x, int32_t y), { return KolorvikPage.pixel(x, y) >>> 0; });
+EM_JS(uint32_t, WebReadPixel, (int32_t x, int32_t y), { return KolorvikScreen.pixel(x, y) >>> 0; });
 
 int g_screenToken = 0;
 bool g_screenTaken = false;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Kolorvik and starts it: the native program on Linux, with --wine
-# the Windows program under Wine, or with --web the page, served on 127.0.0.1.
+# the Windows program under Wine, or with --web the page, served on 127.0.0.1
+# from its own folder (build/web/page), which holds the page and nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,7 +11,7 @@ if [ "${1:-}" = "--web" ]; then
   cmake --build --preset web -j"$(nproc)"
   port="${KOLORVIK_PORT:-8000}"
   echo "Kolorvik: http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-  exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web "$port"
+  exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web/page "$port"
 fi
 
 if [ "${1:-}" = "--wine" ]; then

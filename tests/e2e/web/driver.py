@@ -68,15 +68,25 @@ def png_decode(data):
     return width, height, rows
 
 
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
 def png_encode(rows):
     """An RGB PNG of the given rows of (r, g, b), no colour profile or gamma."""
     height, width = len(rows), len(rows[0])
     raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in rows)
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def png_solid(width, height, rgb):
+    """An RGB PNG of one colour, however large, made row by row."""
+    row = b"\x00" + bytes(rgb) * width
+    packer = zlib.compressobj(9)
+    idat = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", idat) + chunk(b"IEND", b""))
 
 
 # ---- the static server and the browser -------------------------------------------
@@ -106,6 +116,7 @@ class Browser:
                      "--force-device-scale-factor=1", "--window-size=%d,%d" % VIEWPORT,
                      "--user-data-dir=" + self.profile):
             options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})  # the console, for checks to read
         if os.geteuid() == 0:  # Chromium refuses root without it
             options.add_argument("--no-sandbox")
         service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
@@ -183,6 +194,20 @@ class Browser:
                                               start[1] + (end[1] - start[1]) * i // steps)
         a.perform()
 
+    def wheel(self, x, y, dx, dy):
+        self.cdp("Input.dispatchMouseEvent", {"type": "mouseWheel", "x": x, "y": y, "deltaX": dx, "deltaY": dy})
+
+    def copy_image(self, origin, png):
+        """Puts a PNG on the clipboard, as a screenshot tool does; 'copied' or why not."""
+        import base64
+        self.cdp("Browser.grantPermissions", {"origin": origin.rstrip("/"),
+                                              "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            " const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));"
+            " navigator.clipboard.write([new ClipboardItem({'image/png': new Blob([bytes], {type: 'image/png'})})])"
+            ".then(() => done('copied'), e => done(String(e)));", base64.b64encode(png).decode())
+
     def drop_file(self, path, x, y):
         """Drags a file from outside the browser and drops it at (x, y)."""
         data = {"items": [], "files": [path], "dragOperationsMask": 1}
@@ -201,6 +226,10 @@ class Browser:
     def save_screenshot(self, path):
         with open(path, "wb") as f:
             f.write(self.driver.get_screenshot_as_png())
+
+    def console(self):
+        """(level, message) of what the page wrote to the console since the last call."""
+        return [(e["level"], e["message"]) for e in self.driver.get_log("browser")]
 
     def ax_query(self, role=None, name=None):
         """(role, name, value) of the accessibility nodes with that role or name."""
@@ -226,6 +255,6 @@ def ax_tuple(n):
 KEYS = {
     "F1": ("F1", "F1", 112), "F4": ("F4", "F4", 115), "F5": ("F5", "F5", 116),
     "F6": ("F6", "F6", 117), "F7": ("F7", "F7", 118), "F8": ("F8", "F8", 119),
-    "Tab": ("Tab", "Tab", 9), "Down": ("ArrowDown", "ArrowDown", 40), "Up": ("ArrowUp", "ArrowUp", 38),
+    "Tab": ("Tab", "Tab", 9), "Delete": ("Delete", "Delete", 46), "Down": ("ArrowDown", "ArrowDown", 40), "Up": ("ArrowUp", "ArrowUp", 38),
 }
 SHIFT, CTRL, ALT = 8, 2, 1  # modifier bits of the browser's input protocol

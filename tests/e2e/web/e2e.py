@@ -4,7 +4,9 @@ pointer events, a dropped file as a drag from outside; what the page shows is
 read back through its accessibility tree and its pixels.
 
 usage: e2e.py BUILD_DIR [SCREENSHOT_DIR]
-Prints one line per check and closes with "N passed, N failed"."""
+Serves BUILD_DIR/page, the page's own folder. Prints one line per check and
+closes with "N passed, N failed". E2E_ONLY=start-up,close runs only the steps
+named (start-up always runs)."""
 import os
 import sys
 import tempfile
@@ -14,6 +16,7 @@ import traceback
 import driver
 from cases import (CHANNEL_FIELDS, FIRST_ENTRY, SECOND_ENTRY, SECOND_ENTRY_COLOUR, SECOND_ENTRY_SHOWN,
                    STARTUP, TYPED_SLIDERS, TYPING, channels)
+import web_tool
 from checking import INFO_TEXT
 from controls import CONTROLS, NAMES, NUMBER, SLIDERS, TAB_ORDER
 from driver import ALT, CTRL, SHIFT, VIEWPORT, Browser, expect, png_encode, poll, report, results, serve
@@ -498,16 +501,8 @@ def check_sampling(p, image):
 
 def check_paste(p):
     """Ctrl+V of an image from the clipboard puts it at the pointer."""
-    import base64
     at = (600, 100)  # above the panel, clear of the dropped image
-    p.b.cdp("Browser.grantPermissions", {"origin": p.url.rstrip("/"),
-                                         "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-    png = png_encode([[(x, y, 7) for x in range(30)] for y in range(20)])
-    copied = p.b.driver.execute_async_script(
-        "const done = arguments[arguments.length - 1];"
-        " const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));"
-        " navigator.clipboard.write([new ClipboardItem({'image/png': new Blob([bytes], {type: 'image/png'})})])"
-        ".then(() => done('copied'), e => done(String(e)));", base64.b64encode(png).decode())
+    copied = p.b.copy_image(p.url, png_encode([[(x, y, 7) for x in range(30)] for y in range(20)]))
     p.b.move(*at)
     p.b.chord(driver.Keys.CONTROL, "v")
     placed = poll(lambda: p.b.js(
@@ -564,7 +559,10 @@ def main():
     shots = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
     if shots:
         os.makedirs(shots, exist_ok=True)
-    server, url = serve(build)
+    site = os.path.join(build, "page")
+    if not os.path.isdir(site):  # a build from before the page had a folder of its own
+        site = build
+    server, url = serve(site)
     work = tempfile.mkdtemp(prefix="kolorvik-web-e2e-")
     image = os.path.join(work, "mockup.png")
     write_test_image(image)
@@ -578,11 +576,14 @@ def main():
         ("list", lambda: check_list(p)),
         ("box", lambda: check_info_box(p, shots)), ("sampling", lambda: check_sampling(p, image)),
         ("paste", lambda: check_paste(p)),
-        ("F5", lambda: check_no_reload(p)), ("close", lambda: check_close(p)),
-    ]
+        ("F5", lambda: check_no_reload(p)),
+    ] + web_tool.steps(p, site) + [("close", lambda: check_close(p))] + web_tool.closing_steps(p, site)
+    only = [n for n in os.environ.get("E2E_ONLY", "").split(",") if n]
     try:
         p.start()
         for name, step in steps:
+            if only and name not in only + ["start-up"]:
+                continue
             try:
                 step()
             except Exception:  # a step that breaks down counts, the rest still run

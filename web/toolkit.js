@@ -1,49 +1,19 @@
-// The page under the WebAssembly program: it draws the panel and its controls
-// for ui/toolkit_web.cpp, queues what the user does for the program's wait,
-// runs the modal box, and keeps the images dropped or pasted onto the page
-// whose pixels sampler/screen_web.cpp reads. The build puts it ahead of the
-// runtime in kolorvik.js as it stands (no optimizer touches it).
-
-// The runtime's settings: the page hears of the program's end and exit code.
-var Module = {
-  onExit: (code) => KolorvikPage.ended(code),
-  onAbort: (what) => KolorvikPage.failed(String(what)),
-  // index.html starts fetching and compiling kolorvik.wasm as soon as it is
-  // read, while the rest of the page loads; here it is only instantiated.
-  // Compiled already, it is instantiated at once and the program builds its
-  // window in this same task, before the browser renders a frame without it.
-  instantiateWasm: (imports, receive) => {
-    let instance = null;
-    if (window.kolorvikCompiled) {
-      try {
-        instance = new WebAssembly.Instance(window.kolorvikCompiled, imports);
-      } catch (err) {
-        instance = null;  // not allowed here: as below
-      }
-    }
-    if (instance !== null) {
-      receive(instance);
-      return {};
-    }
-    const compiled = window.kolorvikWasm ||
-      fetch('kolorvik.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
-    compiled.then((module) => WebAssembly.instantiate(module, imports))
-      .then((instance) => receive(instance), (err) => KolorvikPage.failed(String(err)));
-    return {};
-  },
-};
-
+// The toolkit side of the page, for ui/toolkit_web.cpp: it draws the panel and
+// its controls, queues what the user does, raw, for the program's wait, and
+// runs the modal box. The rules (slider positions, shortcuts, the Tab ring,
+// names) are the program's, in ui/toolkit_core.cpp.
 var KolorvikPage = (() => {
   'use strict';
 
-  // Numbers shared with toolkit_web.cpp.
-  const Kind = { Label: 0, Slider: 1, Edit: 2, Canvas: 3, List: 4 };
-  const Message = { Change: 1, Slider: 2, Key: 3, Tab: 4, Close: 5 };
-  const SliderAction = { StepLeft: 1, StepRight: 2, PageLeft: 3, PageRight: 4, Drag: 5, End: 6 };
-  const LabelStyle = ['plain', 'centred', 'sunken'];
-  const ReadOnly = 1;
-  const Invalid = 0xFFFFFFFF;
-  const FunctionKeys = { F1: 1, F4: 4, F5: 5, F6: 6, F7: 7, F8: 8 };
+  // Numbers of ui/toolkit.h and ui/toolkit_backend.h, as they are there
+  // (toolkit_web.cpp checks them), and the page's own message kinds.
+  const Kind = { Label: 0, Slider: 1, Edit: 2, Canvas: 3, List: 4 };  // tk::ControlKind
+  const LabelStyle = ['plain', 'centred', 'sunken'];  // tk::LabelStyle
+  const ReadOnly = 1;  // tk::EditStyle::ReadOnlyBorderless
+  const SliderAction = { LineLeft: 0, LineRight: 1, PageLeft: 2, PageRight: 3, Track: 4, EndTrack: 5, EndScroll: 8 };
+  const Key = { F1: 1, F4: 4, F12: 12, Tab: 13 };  // tk::Key: F1 to F12 in a row
+  const Modifier = { Shift: 1, Ctrl: 2, Alt: 4, Meta: 8 };  // tk::Modifier
+  const Message = { Change: 1, Slider: 2, Key: 3, Close: 4 };  // PageMessage in toolkit_web.cpp
 
   // Scroll bar geometry: arrows as wide as the bar is tall on a desktop, and
   // a square thumb; held arrows and trough repeat like a held key.
@@ -62,15 +32,10 @@ var KolorvikPage = (() => {
 
   let panel = null;
   let client = null;
-  let titleText = null;
-  let windowId = 0;
   const controls = new Map();  // control number -> { kind, el, ... }
   let box = null;
   let ended = false;
-
-  let pointer = null;  // [x, y] in CSS pixels of the viewport
-  const images = [];   // bottom first: { x, y, w, h, data }
-  let background = null;  // the page's colour under images, read when the first one comes
+  let shortcutKeys = new Set();  // the window's, kept from the browser as they are pressed
 
   function post(message, a = 0, b = 0, c = 0) {
     queue.push([message, a, b, c]);
@@ -79,29 +44,6 @@ var KolorvikPage = (() => {
       wake = null;
       resume();
     }
-  }
-
-  // ---- the wait -------------------------------------------------------------
-
-  function nextMessage(args, heap) {
-    if (queue.length === 0) return 0;
-    const [message, a, b, c] = queue.shift();
-    heap[args >> 2] = a;
-    heap[(args >> 2) + 1] = b;
-    heap[(args >> 2) + 2] = c;
-    return message;
-  }
-
-  function wait(timeoutMs) {
-    if (!started) {
-      started = true;
-      requestAnimationFrame(() => { window.kolorvikFirstFrame = performance.now(); });
-    }
-    return new Promise((resolve) => {
-      if (queue.length > 0) return resolve();
-      const timer = setTimeout(() => { wake = null; resolve(); }, timeoutMs);
-      wake = () => { clearTimeout(timer); resolve(); };
-    });
   }
 
   // ---- window ------------------------------------------------------------------
@@ -119,19 +61,18 @@ var KolorvikPage = (() => {
     panel.setAttribute('role', 'group');
     panel.setAttribute('aria-label', title);
     const caption = element('div', 'caption', panel);
-    titleText = element('span', 'title', caption);
-    titleText.textContent = title;
+    element('span', 'title', caption).textContent = title;
     const close = element('button', 'close', caption);
     close.type = 'button';
     close.tabIndex = -1;
     close.setAttribute('aria-label', 'Close');
     close.addEventListener('click', () => { if (box === null) post(Message.Close); });
+    caption.addEventListener('pointerdown', onCaptionDown);
     client = element('div', 'client', panel);
     client.style.width = w + 'px';
     client.style.height = h + 'px';
     document.body.appendChild(panel);
     showHint(true);
-    windowId = id;
     // The frame as kolorvik.css draws it, not read back from the page: any
     // read of style or layout now, before the controls exist, would cost the
     // first frame a style and layout of its own. The page does not scroll, so
@@ -170,6 +111,48 @@ var KolorvikPage = (() => {
     panel.style.top = top + 'px';
   }
 
+  // Moved by its caption as a desktop window is, and kept on the screen;
+  // until then it stays centred as the screen (the viewport) changes size, as
+  // toolkit_web.cpp placed it by tk::CentredOffset.
+  let moved = false;
+
+  function outerSize() { return [panel.offsetWidth, panel.offsetHeight]; }
+
+  function keepOnScreen(left, top) {
+    const view = document.documentElement;
+    const [w, h] = outerSize();
+    placeWindow(Math.max(0, Math.min(left, view.clientWidth - w)), Math.max(0, Math.min(top, view.clientHeight - h)));
+  }
+
+  function onCaptionDown(e) {
+    if (e.button !== 0 || box !== null || e.target.classList.contains('close')) return;
+    const caption = e.currentTarget;
+    caption.setPointerCapture(e.pointerId);
+    const from = [e.clientX - panel.offsetLeft, e.clientY - panel.offsetTop];
+    const move = (ev) => {
+      moved = true;
+      keepOnScreen(Math.round(ev.clientX - from[0]), Math.round(ev.clientY - from[1]));
+    };
+    const end = () => {
+      caption.removeEventListener('pointermove', move);
+      caption.removeEventListener('lostpointercapture', end);
+    };
+    caption.addEventListener('pointermove', move);
+    caption.addEventListener('lostpointercapture', end);
+  }
+
+  function onResize() {
+    if (panel === null) return;
+    const view = document.documentElement;
+    const [w, h] = outerSize();
+    if (moved) {
+      keepOnScreen(panel.offsetLeft, panel.offsetTop);
+      return;
+    }
+    const centred = (screen, size) => Math.floor((screen - Math.min(size, screen)) / 2);
+    placeWindow(centred(view.clientWidth, w), centred(view.clientHeight, h));
+  }
+
   // ---- controls ------------------------------------------------------------------
 
   function place(el, x, y, w, h) {
@@ -191,7 +174,7 @@ var KolorvikPage = (() => {
         c = { kind, el };
         break;
       }
-      case Kind.Slider: c = createSlider(id, w, name); break;
+      case Kind.Slider: c = createSlider(id, w); break;
       case Kind.Edit: {
         const el = element('input', style === ReadOnly ? 'readout' : 'code');
         el.type = 'text';
@@ -200,7 +183,6 @@ var KolorvikPage = (() => {
         el.spellcheck = false;
         el.autocomplete = 'off';
         el.readOnly = style === ReadOnly;
-        el.setAttribute('aria-label', name);
         el.addEventListener('input', () => post(Message.Change, id));
         c = { kind, el };
         break;
@@ -216,7 +198,6 @@ var KolorvikPage = (() => {
       }
       case Kind.List: {
         const el = element('select', 'list');
-        el.setAttribute('aria-label', name);
         el.addEventListener('input', () => post(Message.Change, id));
         c = { kind, el, id, typed: '', typedAt: 0 };
         el.addEventListener('keydown', (e) => onListKey(c, e));
@@ -224,13 +205,13 @@ var KolorvikPage = (() => {
       }
       default: return;
     }
+    if (name !== '') c.el.setAttribute('aria-label', name);
     c.el.dataset.control = id;
     place(c.el, x, y, w, h);
     controls.set(id, c);
   }
 
   function getText(id) {
-    if (id === windowId && titleText !== null) return titleText.textContent;
     const c = controls.get(id);
     if (!c) return '';
     switch (c.kind) {
@@ -243,11 +224,6 @@ var KolorvikPage = (() => {
   }
 
   function setText(id, text) {
-    if (id === windowId && titleText !== null) {
-      titleText.textContent = text;
-      panel.setAttribute('aria-label', text);
-      return;
-    }
     const c = controls.get(id);
     if (!c) return;
     if (c.kind === Kind.Label) c.el.textContent = text;
@@ -265,34 +241,6 @@ var KolorvikPage = (() => {
     const markup = texts.replace(/&/g, '&amp;').replace(/</g, '&lt;').replaceAll('\x1f', '</option><option>');
     c.el.insertAdjacentHTML('beforeend', '<option>' + markup + '</option>');
     c.el.selectedIndex = before;
-  }
-
-  // A fill of the whole surface in the colour it already has changes no
-  // pixel and so costs no repaint: sampling a still pointer stays idle.
-  // While the surface is one colour, its own background shows it; the 2D
-  // context, costly to set up, comes with the first fill of only a part.
-  function fill(id, x, y, w, h, r, g, b) {
-    const c = controls.get(id);
-    if (!c || c.kind !== Kind.Canvas) return;
-    const canvas = c.surface;
-    const whole = x <= 0 && y <= 0 && x + w >= canvas.width && y + h >= canvas.height;
-    const colour = (r << 16) | (g << 8) | b;
-    if (whole && c.solid === colour) return;
-    const css = `rgb(${r}, ${g}, ${b})`;
-    if (whole && c.context === null) {
-      canvas.style.backgroundColor = css;
-      c.solid = colour;
-      return;
-    }
-    if (c.context === null) {
-      c.context = canvas.getContext('2d', { alpha: false });
-      c.context.imageSmoothingEnabled = false;
-      c.context.fillStyle = canvas.style.backgroundColor;  // what it shows until now
-      c.context.fillRect(0, 0, canvas.width, canvas.height);
-    }
-    c.context.fillStyle = css;
-    c.context.fillRect(x, y, w, h);  // the canvas clips what lies outside
-    c.solid = whole ? colour : -1;
   }
 
   // ---- the list ------------------------------------------------------------------
@@ -360,10 +308,9 @@ var KolorvikPage = (() => {
 
   // ---- sliders -------------------------------------------------------------------
 
-  function createSlider(id, w, name) {
+  function createSlider(id, w) {
     const el = element('div', 'slider');
     el.setAttribute('role', 'scrollbar');
-    el.setAttribute('aria-label', name);
     el.setAttribute('aria-orientation', 'horizontal');
     const left = element('div', 'arrow left', el);
     const thumb = element('div', 'thumb', el);
@@ -431,14 +378,14 @@ var KolorvikPage = (() => {
     const x = sliderX(s, e);
     const left = thumbLeft(s);
     let action = 0;
-    if (x < ArrowWidth) action = SliderAction.StepLeft;
-    else if (x >= s.width - ArrowWidth) action = SliderAction.StepRight;
+    if (x < ArrowWidth) action = SliderAction.LineLeft;
+    else if (x >= s.width - ArrowWidth) action = SliderAction.LineRight;
     else if (x < left) action = SliderAction.PageLeft;
     else if (x >= left + ThumbWidth) action = SliderAction.PageRight;
-    else action = SliderAction.Drag;
+    else action = SliderAction.Track;
     s.el.setPointerCapture(e.pointerId);
     s.held = { action, x, grab: x - left, pointerId: e.pointerId, timer: 0, last: s.position };
-    if (action === SliderAction.Drag) return;
+    if (action === SliderAction.Track) return;
     post(Message.Slider, s.id, action);
     s.held.timer = setTimeout(() => {
       if (s.held === null) return;
@@ -450,22 +397,23 @@ var KolorvikPage = (() => {
   function onSliderMove(s, e) {
     if (s.held === null) return;
     s.held.x = sliderX(s, e);
-    if (s.held.action !== SliderAction.Drag) return;
+    if (s.held.action !== SliderAction.Track) return;
     const position = positionAt(s, s.held.x - s.held.grab);
     if (position === s.held.last) return;
     s.held.last = position;
-    post(Message.Slider, s.id, SliderAction.Drag, position);
+    post(Message.Slider, s.id, SliderAction.Track, position);
   }
 
-  // The release ends the action; it is reported, the position unchanged.
+  // The release ends the action: a dragged thumb let go, or the end of
+  // stepping or paging.
   function endHeld(s, report) {
     if (s.held === null) return;
     clearTimeout(s.held.timer);
     clearInterval(s.held.timer);
-    const pointerId = s.held.pointerId;
+    const { action, pointerId } = s.held;
     s.held = null;
     if (s.el.hasPointerCapture(pointerId)) s.el.releasePointerCapture(pointerId);
-    if (report) post(Message.Slider, s.id, SliderAction.End);
+    if (report) post(Message.Slider, s.id, action === SliderAction.Track ? SliderAction.EndTrack : SliderAction.EndScroll);
   }
 
   // ---- focus and keys ------------------------------------------------------------
@@ -485,24 +433,33 @@ var KolorvikPage = (() => {
     if (c.kind === Kind.Edit) c.el.select();  // Tab into a field selects its text
   }
 
+  // The window's shortcut keys, from toolkit_web.cpp before the first wait.
+  function takeKeys(keys) { shortcutKeys = new Set(keys); }
+
+  function keyOf(e) {
+    if (e.key === 'Tab') return Key.Tab;
+    const f = /^F([1-9][0-2]?)$/.exec(e.key);
+    const n = f ? Number(f[1]) : 0;
+    return n >= 1 && n <= Key.F12 ? Key.F1 + n - 1 : 0;
+  }
+
+  // The window hears of its keys before the focused control, and the browser
+  // must not act on those it takes (F5 would reload, F1 open help, Tab leave
+  // the panel): that is decided here and now, as the key comes. Whether a key
+  // is a command or moves the focus is the program's to say, at the next wait.
   function onKeyDown(e) {
     if (ended) return;
-    const number = FunctionKeys[e.key];
-    if (number !== undefined) {
-      if (e.altKey && number === 4) return;  // the system's own close of the browser
+    const key = keyOf(e);
+    if (key === 0) return;
+    if (key === Key.F4 && e.altKey) return;  // the system's close of the browser window
+    if (shortcutKeys.has(key) || (key === Key.Tab && !e.ctrlKey && !e.altKey && !e.metaKey)) {
       e.preventDefault();
       e.stopPropagation();
-      if (box !== null || panel === null || e.repeat) return;
-      if (e.shiftKey || e.ctrlKey || e.altKey || e.metaKey) return;
-      post(Message.Key, number);
-      return;
     }
-    if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) {
-      e.preventDefault();
-      e.stopPropagation();
-      if (box !== null || panel === null) return;  // the box keeps the focus on OK
-      post(Message.Tab, e.shiftKey ? 1 : 0);
-    }
+    if (box !== null || panel === null) return;  // the window takes no input while the box shows
+    const modifiers = (e.shiftKey ? Modifier.Shift : 0) | (e.ctrlKey ? Modifier.Ctrl : 0) |
+      (e.altKey ? Modifier.Alt : 0) | (e.metaKey ? Modifier.Meta : 0);
+    post(Message.Key, key, modifiers, e.repeat ? 1 : 0);
   }
 
   // A press anywhere but in a field or the list leaves the focus where it is,
@@ -515,6 +472,29 @@ var KolorvikPage = (() => {
     e.preventDefault();
   }
 
+  // ---- the wait -------------------------------------------------------------
+
+  function nextMessage(args, heap) {
+    if (queue.length === 0) return 0;
+    const [message, a, b, c] = queue.shift();
+    heap[args >> 2] = a;
+    heap[(args >> 2) + 1] = b;
+    heap[(args >> 2) + 2] = c;
+    return message;
+  }
+
+  function wait(timeoutMs) {
+    if (!started) {
+      started = true;
+      requestAnimationFrame(() => { window.kolorvikFirstFrame = performance.now(); });
+    }
+    return new Promise((resolve) => {
+      if (queue.length > 0) return resolve();
+      const timer = setTimeout(() => { wake = null; resolve(); }, timeoutMs);
+      wake = () => { clearTimeout(timer); resolve(); };
+    });
+  }
+
   // ---- the modal box -------------------------------------------------------------
 
   function showBox(title, text) {
@@ -522,7 +502,10 @@ var KolorvikPage = (() => {
       for (const c of controls.values()) {
         if (c.kind === Kind.Slider) endHeld(c, false);
       }
-      const before = document.activeElement;
+      // The control that had the focus gets it back; with the list open the
+      // focus was on an entry of its picker, which the box closes.
+      const active = document.activeElement;
+      const before = active && active.closest ? active.closest('[data-control]') || active : active;
       box = element('dialog', 'box', document.body);
       box.setAttribute('aria-labelledby', 'box-title');
       const caption = element('div', 'caption', box);
@@ -555,6 +538,48 @@ var KolorvikPage = (() => {
     });
   }
 
+  function windowRect() { return panel === null ? null : panel.getBoundingClientRect(); }
+
+  // Whether the panel or the box is at (x, y) of the viewport: nothing to read there.
+  function covers(x, y) {
+    const inside = (el) => {
+      if (el === null) return false;
+      const r = el.getBoundingClientRect();
+      return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
+    return inside(panel) || inside(box);
+  }
+
+  // ---- drawing -------------------------------------------------------------------
+
+  // A fill of the whole surface in the colour it already has changes no
+  // pixel and so costs no repaint: sampling a still pointer stays idle.
+  // While the surface is one colour, its own background shows it; the 2D
+  // context, costly to set up, comes with the first fill of only a part.
+  function fill(id, x, y, w, h, r, g, b) {
+    const c = controls.get(id);
+    if (!c || c.kind !== Kind.Canvas) return;
+    const canvas = c.surface;
+    const whole = x <= 0 && y <= 0 && x + w >= canvas.width && y + h >= canvas.height;
+    const colour = (r << 16) | (g << 8) | b;
+    if (whole && c.solid === colour) return;
+    const css = `rgb(${r}, ${g}, ${b})`;
+    if (whole && c.context === null) {
+      canvas.style.backgroundColor = css;
+      c.solid = colour;
+      return;
+    }
+    if (c.context === null) {
+      c.context = canvas.getContext('2d', { alpha: false });
+      c.context.imageSmoothingEnabled = false;
+      c.context.fillStyle = canvas.style.backgroundColor;  // what it shows until now
+      c.context.fillRect(0, 0, canvas.width, canvas.height);
+    }
+    c.context.fillStyle = css;
+    c.context.fillRect(x, y, w, h);  // within the surface: the shared code clips
+    c.solid = whole ? colour : -1;
+  }
+
   // ---- the end -------------------------------------------------------------------
 
   function releaseAll() {
@@ -565,7 +590,6 @@ var KolorvikPage = (() => {
     showHint(false);
     panel = null;
     client = null;
-    titleText = null;
     controls.clear();
     queue.length = 0;
   }
@@ -574,6 +598,7 @@ var KolorvikPage = (() => {
     const el = element('div', 'notice', document.body);
     el.setAttribute('role', 'status');
     element('p', null, el).textContent = text;
+    if (buttonText === null) return;
     const again = element('button', null, el);
     again.type = 'button';
     again.textContent = buttonText;
@@ -593,109 +618,22 @@ var KolorvikPage = (() => {
     if (ended) return;
     ended = true;
     releaseAll();
+    if (location.protocol === 'file:') {  // no fetch works from a file, so no new try either
+      const folder = decodeURIComponent(location.pathname.replace(/\/[^/]*$/, ''));
+      notice('Kolorvik runs only when its folder is served over HTTP, not opened as a file. Serve it, for ' +
+        `example with: python3 -m http.server --directory ${folder} 8000 and open http://127.0.0.1:8000/ ` +
+        '(in the source tree, scripts/run.sh --web does both).', null);
+      return;
+    }
     notice(`Kolorvik could not run here: ${what}`, 'Try again');
-  }
-
-  // ---- the screen: the pointer and the images on the page -------------------------
-
-  function trackPointer(e) { pointer = [Math.floor(e.clientX), Math.floor(e.clientY)]; }
-
-  function inside(el, x, y) {
-    if (el === null) return false;
-    const r = el.getBoundingClientRect();
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-  }
-
-  function pixel(x, y) {
-    const view = document.documentElement;
-    if (x < 0 || y < 0 || x >= view.clientWidth || y >= view.clientHeight) return Invalid;
-    if (inside(panel, x, y) || inside(box, x, y)) return Invalid;  // nothing to read there
-    for (let i = images.length - 1; i >= 0; --i) {
-      const m = images[i];
-      if (x < m.x || y < m.y || x >= m.x + m.w || y >= m.y + m.h) continue;
-      const at = ((y - m.y) * m.w + (x - m.x)) * 4;
-      return (m.data[at] | (m.data[at + 1] << 8) | (m.data[at + 2] << 16)) >>> 0;
-    }
-    return Invalid;
-  }
-
-  // Shown at its own pixel size with its top-left corner at (x, y), composed
-  // over the page's background, exactly as it is read.
-  async function showImage(file, x, y) {
-    let bitmap = null;
-    try {
-      bitmap = await createImageBitmap(file, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    } catch (err) {
-      return;  // not an image the browser can decode
-    }
-    const canvas = element('canvas', 'dropped', document.getElementById('images'));
-    canvas.width = bitmap.width;
-    canvas.height = bitmap.height;
-    canvas.style.left = x + 'px';
-    canvas.style.top = y + 'px';
-    canvas.style.width = bitmap.width + 'px';
-    canvas.style.height = bitmap.height + 'px';
-    canvas.setAttribute('aria-label', file.name || 'Pasted image');
-    canvas.setAttribute('role', 'img');
-    const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
-    context.imageSmoothingEnabled = false;
-    if (background === null) background = pageBackground();
-    context.fillStyle = `rgb(${background.join(', ')})`;
-    context.fillRect(0, 0, bitmap.width, bitmap.height);
-    context.drawImage(bitmap, 0, 0);
-    bitmap.close();
-    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    images.push({ x, y, w: canvas.width, h: canvas.height, data });
-  }
-
-  function imageFiles(list) {
-    return Array.from(list || []).filter((f) => f.type.startsWith('image/'));
-  }
-
-  function onDragOver(e) {
-    if (!e.dataTransfer || !Array.from(e.dataTransfer.types).includes('Files')) return;
-    e.preventDefault();
-    e.dataTransfer.dropEffect = 'copy';
-    trackPointer(e);
-  }
-
-  function onDrop(e) {
-    if (!e.dataTransfer) return;
-    const files = imageFiles(e.dataTransfer.files);
-    if (files.length === 0) return;
-    e.preventDefault();
-    trackPointer(e);
-    let [x, y] = pointer;
-    for (const f of files) {  // several at once: side by side, none hidden
-      showImage(f, x, y);
-      x += 16;
-      y += 16;
-    }
-  }
-
-  function onPaste(e) {
-    const files = imageFiles(e.clipboardData && e.clipboardData.files);
-    if (files.length === 0) return;  // text goes to the field as usual
-    e.preventDefault();
-    const [x, y] = pointer !== null ? pointer : [0, 0];
-    showImage(files[0], x, y);
-  }
-
-  function pageBackground() {
-    const rgb = getComputedStyle(document.body).backgroundColor.match(/\d+/g);
-    return rgb && rgb.length >= 3 ? rgb.slice(0, 3).map(Number) : [255, 255, 255];
   }
 
   window.addEventListener('keydown', onKeyDown, true);
   window.addEventListener('mousedown', onMouseDown, true);
-  window.addEventListener('pointermove', trackPointer, true);
-  window.addEventListener('pointerdown', trackPointer, true);
-  window.addEventListener('dragover', onDragOver);
-  window.addEventListener('drop', onDrop);
-  window.addEventListener('paste', onPaste);
+  window.addEventListener('resize', onResize);
 
   return {
     openWindow, placeWindow, create, getText, setText, addEntries, fill, setSliderRange, setSlider,
-    focused, focus, nextMessage, wait, showBox, releaseAll, ended: ended_, failed, pointer: () => pointer, pixel,
+    takeKeys, focused, focus, nextMessage, wait, showBox, releaseAll, ended: ended_, failed, windowRect, covers,
   };
 })();

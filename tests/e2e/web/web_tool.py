@@ -1,0 +1,350 @@
+"""Checks of the page as a web tool: what is served and under which policy,
+the console, the end and a new start, the images, the panel on the page, and
+working offline. Steps for e2e.py: steps() before the close box, closing_steps()
+after it."""
+import os
+import tempfile
+import urllib.error
+import urllib.request
+
+import driver
+from controls import NUMBER
+from driver import ALT, SHIFT, VIEWPORT, expect, png_solid, poll, report
+from selenium.webdriver.common.keys import Keys
+
+WORK = tempfile.mkdtemp(prefix="kolorvik-web-tool-")
+
+# What the page's own folder holds: all that is served.
+PAGE_FILES = {"index.html", "kolorvik.css", "kolorvik.js", "kolorvik.wasm", "kolorvik.svg"}
+
+
+def console(p):
+    """What the page has written to the console since the last look, kept in p.log too."""
+    seen = p.b.console()
+    p.log = getattr(p, "log", []) + seen
+    return seen
+
+
+def status_of(url):
+    try:
+        with urllib.request.urlopen(url, timeout=5) as r:
+            return r.status
+    except urllib.error.HTTPError as e:
+        return e.code
+
+
+def check_serving(p, site):
+    files = set(os.listdir(site))
+    report("serving: the page's folder holds the page's files and nothing else", files == PAGE_FILES,
+           "also %s, missing %s" % (sorted(files - PAGE_FILES), sorted(PAGE_FILES - files)))
+    build_files = [f for f in ("CMakeCache.txt", "compile_commands.json", "CMakeFiles/") if status_of(p.url + f) != 404]
+    report("serving: no file of the build is served", not build_files, "served: %s" % build_files)
+    policy = p.b.js("const m = document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]');"
+                    " return m ? m.content : null;")
+    report("content security policy: the page sets one that allows nothing by default",
+           policy is not None and "default-src 'none'" in policy, repr(policy))
+    refused = p.b.driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        " document.addEventListener('securitypolicyviolation', (e) => done(e.effectiveDirective), { once: true });"
+        " const img = document.createElement('img'); img.src = 'http://127.0.0.2:9/x.png';"
+        " document.body.appendChild(img); setTimeout(() => { img.remove(); done(null); }, 2000);")
+    report("content security policy: enforced, an image from elsewhere is refused", refused == "img-src", repr(refused))
+    console(p)  # the refusal just provoked is no fault of the page
+    p.log = []
+
+
+def check_clean_end(p):
+    """Run after the close box and the new start."""
+    console(p)
+    errors = [m for level, m in p.log if level == "SEVERE"]
+    report("console: no error logged, through the close box and the new start", not errors, str(errors[:3]))
+    icon = p.b.js("const l = document.querySelector('link[rel=icon]'); return l ? l.href : null;")
+    got = status_of(icon) if icon and icon.startswith("http") else None
+    report("favicon: the program's icon, served with the page", got == 200 and icon.endswith(".svg"),
+           "%s (%s)" % (icon, got))
+
+
+def check_policy_kept(p):
+    """Run after every other step: the page did all it does under its policy."""
+    console(p)
+    said = [m for _level, m in p.log if "Content Security Policy" in m]
+    report("content security policy: the whole run without a violation", not said, str(said[:3]))
+
+
+def check_opened_as_file(p, site):
+    """index.html opened from the file system, where no module can be fetched."""
+    p.b.open("file://" + os.path.join(site, "index.html"))
+    said = poll(lambda: p.b.js("const n = document.querySelector('.notice'); return n ? n.innerText : null;"),
+                lambda t: isinstance(t, str), 5)
+    report("opened as a file: the page says to serve the folder over HTTP, with the command",
+           isinstance(said, str) and "http://" in said and "python3 -m http.server --directory " + site in said,
+           repr(said))
+    buttons = p.b.js("return Array.from(document.querySelectorAll('.notice button'), b => b.textContent);")
+    report("opened as a file: ...and offers no button that cannot help", buttons == [], str(buttons))
+    p.start()
+
+
+# Each control whose text reaches past its box, as (control, text, needed, has); for the
+# list, its widest entry against the room its closed box leaves beside the arrow.
+CUT_TEXTS = """
+  const cut = [];
+  for (const el of document.querySelectorAll('.client input, .client .label')) {
+    const text = el.value !== undefined ? el.value : el.textContent;
+    if (el.scrollWidth > el.clientWidth) cut.push([el.dataset.control, text, el.scrollWidth, el.clientWidth]);
+  }
+  const list = document.querySelector('.client select');
+  const style = getComputedStyle(list);
+  const measure = document.createElement('canvas').getContext('2d');
+  measure.font = style.font;
+  const room = list.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 16;
+  let widest = ['', 0];
+  for (const o of list.options) {
+    const w = measure.measureText(o.text).width;
+    if (w > widest[1]) widest = [o.text, w];
+  }
+  if (widest[1] > room) cut.push([list.dataset.control, widest[0], Math.ceil(widest[1]), room]);
+  return cut;"""
+
+
+def check_whole_texts(p):
+    for code, name in (("&HFFFFFF", "the widest codes"), ("&H7F7F7F", "those at start-up")):
+        p.select_field("Hex888Field")
+        p.b.type(code)
+        poll(lambda: p.text("Hex888Field"), code, 3)
+        cut = p.b.js(CUT_TEXTS)
+        report("whole texts: every code, readout, caption and list entry fits its control, with %s" % name,
+               cut == [], "cut: %s" % cut)
+
+
+def check_box_over_open_list(p):
+    p.click_control("RgbField")
+    p.b.key("Tab")
+    poll(p.focused, "NamedColourList", 2)
+    p.b.key("Down", modifiers=ALT)
+    opened = poll(lambda: p.b.js("return document.querySelector('select').matches(':open');"), True, 3)
+    p.b.key("F1")
+    poll(p.box, lambda b: len(b) == 1, 3)
+    p.b.keys(Keys.ESCAPE)
+    poll(p.box, [], 3)
+    expect("focus: back on the list after the box shown over it open (Alt+Down, F1, Esc)", p.focused,
+           "NamedColourList", 2)
+    report("focus: ...the list was open when the box came", opened is True, repr(opened))
+
+
+def hint(p):
+    return p.b.js("const h = document.querySelector('.hint'); return h ? h.textContent : null;")
+
+
+def images_shown(p):
+    return p.b.js("return document.querySelectorAll('canvas.dropped').length;")
+
+
+def drop(p, name, data, at):
+    path = os.path.join(WORK, name)
+    with open(path, "wb") as f:
+        f.write(data)
+    p.b.drop_file(path, *at)
+
+
+def check_image_limit(p):
+    before = images_shown(p)
+    drop(p, "huge.png", png_solid(8000, 6000, (9, 9, 9)), (700, 40))
+    said = poll(lambda: hint(p), lambda t: t is not None and "huge.png" in t, 10)
+    report("images: one past the limit is refused, the hint line says so with the limit",
+           "huge.png" in said and "40 million pixels" in said and images_shown(p) == before,
+           "%r, %s images" % (said, images_shown(p)))
+    report("images: ...as a status that screen readers announce",
+           p.b.js("return document.querySelector('.hint').getAttribute('role');") == "status")
+    p.select_field("Hex888Field")
+    p.b.type("&H102030")
+    expect("images: ...and the program goes on", lambda: p.text("RgbField"), "RGB( 16, 32, 48)")
+
+
+def check_unshowable_files(p):
+    whole = driver.png_encode([[(1, 2, 3)] * 8] * 8)
+    cases = [("notes.txt", b"RGB( 1, 2, 3)\n", "not an image"),
+             ("drawing.svg", b'<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>', "SVG"),
+             ("cut.png", whole[:len(whole) // 2], "could not be decoded")]
+    for name, data, why in cases:
+        before = images_shown(p)
+        drop(p, name, data, (700, 40))
+        said = poll(lambda: hint(p), lambda t, n=name: t is not None and n in t, 5)
+        report("images: %s is not shown, and the hint line names it and why" % name,
+               name in said and why in said and images_shown(p) == before, "%r, %s images" % (said, images_shown(p)))
+
+
+def image_rects(p):
+    return p.b.js("return Array.from(document.querySelectorAll('canvas.dropped'), c => {"
+                  " const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });")
+
+
+def scrolled(p):
+    return p.b.js("return [window.scrollX, window.scrollY];")
+
+
+def check_moving_images(p):
+    p.b.move(1000, 700)
+    drop(p, "big.png", png_solid(600, 600, (50, 60, 70)), (900, 500))
+    poll(lambda: len(image_rects(p)), lambda n: n >= 1 and [900, 500, 600, 600] in image_rects(p), 5)
+    p.b.wheel(1000, 700, 0, 300)
+    p.b.wheel(1000, 700, 300, 0)
+    at = poll(lambda: scrolled(p), lambda s: s[0] > 0 and s[1] > 0, 3)
+    report("images: the page scrolls when they reach beyond it", at[0] > 0 and at[1] > 0, "scrolled to %s" % at)
+    p.b.js("window.scrollTo(0, 0);")
+    poll(lambda: scrolled(p), [0, 0], 2)
+    start = image_rects(p)[-1]
+    p.b.drag((1000, 600), (1060, 630))
+    p.b.release()
+    moved = poll(lambda: image_rects(p)[-1], [start[0] + 60, start[1] + 30, 600, 600], 3)
+    report("images: dragged, one follows the pointer", moved == [start[0] + 60, start[1] + 30, 600, 600],
+           "from %s to %s" % (start, moved))
+    count = len(image_rects(p))
+    p.b.move(1100, 700)
+    p.b.key("Delete")
+    expect("images: Delete over one removes it", lambda: len(image_rects(p)), count - 1, 3)
+    report("images: ...and leaves the focused field alone", p.text("Hex888Field") == "&H102030",
+           str(p.text("Hex888Field")))
+    drop(p, "again.png", png_solid(100, 100, (1, 1, 1)), (700, 40))
+    poll(lambda: len(image_rects(p)), lambda n: n >= 2, 5)
+    p.b.move(720, 60)
+    p.b.key("Delete", modifiers=SHIFT)
+    expect("images: Shift+Delete over one removes them all", lambda: len(image_rects(p)), 0, 3)
+    said = hint(p)
+    report("images: the hint line says how to move and remove them",
+           "Drag" in said and "Shift+Delete" in said, repr(said))
+
+
+def panel_rect(p):
+    return p.b.js("const r = document.querySelector('.window').getBoundingClientRect();"
+                  " return [r.left, r.top, r.width, r.height];")
+
+
+def check_paste_over_panel(p):
+    """Pasted with the pointer on the field just clicked into, the usual way."""
+    before = len(image_rects(p))
+    copied = p.b.copy_image(p.url, png_solid(200, 150, (3, 4, 5)))
+    p.click_control("RgbField")
+    p.b.chord(Keys.CONTROL, "v")
+    got = poll(lambda: image_rects(p), lambda r: isinstance(r, list) and len(r) == before + 1, 5)
+    px, py, pw, ph = panel_rect(p)
+    x, y, w, h = got[-1] if len(got) > before else (0, 0, 0, 0)
+    apart = x >= px + pw or x + w <= px or y >= py + ph or y + h <= py
+    inside = x >= 0 and y >= 0 and x + w <= VIEWPORT[0] and y + h <= VIEWPORT[1]
+    report("pasted over the panel: the image lands beside it, wholly in view", w > 0 and apart and inside,
+           "image %s, panel %s (%s)" % (got, (px, py, pw, ph), copied))
+    p.b.move(x + w // 2, y + h // 2)
+    p.b.key("Delete", modifiers=SHIFT)
+    poll(lambda: len(image_rects(p)), 0, 3)
+
+
+def check_sampling_scrolled(p):
+    """The point read is the image pixel under the pointer, wherever the page is scrolled to."""
+    pattern = driver.png_encode([[(x, y % 256, 200) for x in range(240)] for y in range(300)])
+    p.b.move(1000, 100)
+    drop(p, "tall.png", pattern, (40, 600))
+    poll(lambda: image_rects(p), lambda r: [40, 600, 240, 300] in r, 5)
+    p.b.wheel(100, 700, 0, 57)
+    at = poll(lambda: scrolled(p), lambda v: v[1] > 0, 3)
+    p.b.move(57, 650)
+    p.b.key("F4")
+    want = "RGB( 17, %d, 200)" % ((50 + at[1]) % 256)
+    expect("sampling: exact with the page scrolled by %d pixels" % at[1], lambda: p.text("RgbField"), want)
+    p.b.key("F4")
+    poll(lambda: p.text("Hex888Field"), lambda t: t != "&H102030", 2)
+    p.b.move(57, 650)
+    p.b.key("Delete", modifiers=SHIFT)
+    p.b.js("window.scrollTo(0, 0);")
+
+
+def viewport(p, w, h):
+    p.b.cdp("Emulation.setDeviceMetricsOverride", {"width": w, "height": h, "deviceScaleFactor": 1, "mobile": False})
+
+
+def centred(p, w, h):
+    x, y, pw, ph = panel_rect(p)
+    return [x, y] == [(w - pw) // 2, (h - ph) // 2]
+
+
+def check_panel_moves(p):
+    for w, h in ((800, 600), (640, 480), VIEWPORT):
+        viewport(p, w, h)
+        report("panel: centred again in a viewport of %dx%d, until moved" % (w, h),
+               poll(lambda: centred(p, w, h), True, 3) is True, "at %s" % panel_rect(p))
+    x, y, _w, _h = panel_rect(p)
+    grab = (int(x) + 60, int(y) + 13)  # on the caption's title
+    p.b.drag(grab, (grab[0] + 100, grab[1] + 50))
+    p.b.release()
+    moved = poll(lambda: panel_rect(p)[:2], [x + 100, y + 50], 3)
+    report("panel: dragged by its caption, it follows the pointer", moved == [x + 100, y + 50],
+           "from %s to %s" % ([x, y], moved))
+    p.b.drag((grab[0] + 100, grab[1] + 50), (5, 5))  # the grab point is further in than that
+    p.b.release()
+    x2, y2, w2, h2 = panel_rect(p)
+    report("panel: ...and stays within the page", x2 >= 0 and y2 >= 0 and x2 + w2 <= VIEWPORT[0], str(panel_rect(p)))
+    viewport(p, 900, 700)
+    report("panel: once moved, a new viewport size leaves it where it is",
+           poll(lambda: panel_rect(p)[:2], [x2, y2], 1) == [x2, y2], str(panel_rect(p)))
+    viewport(p, *VIEWPORT)
+    report("panel: ...and the program still works after all that",
+           p.text("Hex888Field") is not None, str(p.text("Hex888Field")))
+
+
+def arrow_shape(p):
+    """The pixels of the Red slider's left arrow that differ from its face, as a set of places."""
+    x, y, _w, _h = p.rect(NUMBER["RedSlider"])
+    rows = p.b.pixels(x, y, 17, 20)
+    face = rows[1][1]
+    return {(i, j) for j, row in enumerate(rows) for i, px in enumerate(row) if px != face}
+
+
+def check_forced_colours(p):
+    p.select_field("Hex888Field")
+    p.b.type("&H2060A0")
+    poll(lambda: p.text("RgbField"), "RGB( 32, 96, 160)", 3)
+    normal = arrow_shape(p)
+    p.b.cdp("Emulation.setEmulatedMedia", {"features": [{"name": "forced-colors", "value": "active"}]})
+    try:
+        expect("forced colours: the swatch still shows the colour", p.swatch, (32, 96, 160), 3)
+        forced = arrow_shape(p)
+        report("forced colours: the slider arrows keep their shape", forced == normal and len(normal) > 10,
+               "%d pixels of ink, %d forced, %d differ" % (len(normal), len(forced), len(normal ^ forced)))
+    finally:
+        p.b.cdp("Emulation.setEmulatedMedia", {"features": []})
+
+
+def caret(p, name):
+    return p.b.js("const e = document.querySelector('[data-control=\"' + arguments[0] + '\"]');"
+                  " return [e.selectionStart, e.selectionEnd, e.value.length];", NUMBER[name])
+
+
+def check_caret_after_rewrite(p):
+    """Sampling ends while a field is typed in: the rewrite of that field leaves the caret at its end."""
+    p.b.move(1000, 100)  # the bare page: white
+    p.select_field("Hex888Field")
+    p.b.key("F4")
+    poll(lambda: p.text("RgbField"), "RGB( 255, 255, 255)", 3)
+    p.b.js("const e = document.querySelector('[data-control=\"' + arguments[0] + '\"]');"
+           " e.setSelectionRange(1, 1);", NUMBER["Hex888Field"])
+    p.b.key("F4")
+    poll(lambda: p.text("Hex888Field"), "&HFFFFFF", 3)
+    at = caret(p, "Hex888Field")
+    report("caret: after the rewrite that ends sampling, at the end of the field typed in", at[0] == at[1] == at[2],
+           "selection %s" % at)
+
+
+def steps(p, site):
+    return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p)),
+            ("box over the list", lambda: check_box_over_open_list(p)),
+            ("image limit", lambda: check_image_limit(p)),
+            ("unshowable files", lambda: check_unshowable_files(p)),
+            ("moving images", lambda: check_moving_images(p)),
+            ("paste over the panel", lambda: check_paste_over_panel(p)),
+            ("sampling scrolled", lambda: check_sampling_scrolled(p)),
+            ("panel moves", lambda: check_panel_moves(p)),
+            ("forced colours", lambda: check_forced_colours(p)),
+            ("caret", lambda: check_caret_after_rewrite(p))]
+
+
+def closing_steps(p, site):
+    return [("clean end", lambda: check_clean_end(p)), ("policy", lambda: check_policy_kept(p)),
+            ("file", lambda: check_opened_as_file(p, site))]
