@@ -631,6 +631,11 @@ void SetControlText(ControlId id, std::string_view text) {
     g.writing = false;
     c->canUndo = false;  // the program's text is no edit to take back
     c->lastEdit = LastEdit::Nothing;
+    // In the field being typed in the next key goes on at the end of the new
+    // text; GTK would leave the caret at its start.
+    if (gtk_window_get_focus(GTK_WINDOW(g.window)) == c->inner) {
+      gtk_editable_set_position(GTK_EDITABLE(c->inner), -1);
+    }
   }
 }
 

@@ -200,6 +200,26 @@ def check_undo(p):
            {"Hex888Field": "ff", "RgbField": "RGB( 0, 0, 255)"})
 
 
+def check_caret_after_rewrite(p):
+    """Sampling ends by rewriting all three code fields, the one being typed in
+    too: the next key there goes on at the end of the new text."""
+    c = BLOCK_C[4]
+    cases = [("Hex888Field", "&H%02X%02X%02X" % c),
+             ("Hex565Field", "&H1E47"),
+             ("RgbField", "RGB( %d, %d, %d)" % c)]
+    for field, rewritten in cases:
+        enter(p, field)
+        type_text("1")
+        xdo("mousemove", *ON_C)
+        keys("F4")
+        poll(lambda: p.text("RgbField"), "RGB( %d, %d, %d)" % c)
+        keys("F4")
+        poll(lambda f=field: p.text(f), rewritten)
+        type_text("0")
+        expect("rewritten %s: the next key goes on at the end of its new text" % field,
+               lambda f=field: p.text(f), rewritten + "0")
+
+
 def check_names(p):
     for name, want in NAMES.items():
         c = p.controls[name]
