@@ -103,7 +103,9 @@ void OnEvent(GdkEvent* event, gpointer);  // the wait's, in front of GTK
 // press handling relies on that) and drawn by GTK itself; the list's arrow is
 // a border triangle: the theme's arrow icons would load an SVG renderer and
 // add 10 MB. The swatch's sunken border is 2 pixels wide, so that its surface
-// fills the inside. Style properties are read before a control is in the
+// fills the inside. The closed list shows its focus by a ring in the colour
+// that a focused field's border has: the theme's own, faint and dashed, is
+// hard to find. Style properties are read before a control is in the
 // window, and the list's popup is a window of its own: those rules take no
 // class selector.
 constexpr const char* kStyle = R"css(
@@ -116,6 +118,7 @@ scrollbar button { -gtk-icon-source: builtin; }
 .kolorvik entry { min-height: 0; padding: 0 4px; }
 .kolorvik entry.flat { background: transparent; }
 .kolorvik combobox button { min-height: 0; padding-top: 0; padding-bottom: 0; }
+.kolorvik combobox button:focus { outline: 2px solid @theme_selected_bg_color; outline-offset: -3px; }
 .kolorvik combobox arrow {
   -gtk-icon-source: none; min-width: 0; min-height: 0; margin: 11px 4px;
   border-style: solid; border-width: 6px 5px 0 5px;
@@ -768,9 +771,15 @@ ControlId FocusedControl() {
   return c != nullptr ? c->id : 0;
 }
 
+// As GTK's own Tab would: the focus is shown from now on (on the closed list
+// only its ring shows it).
 void FocusControl(ControlId id) {
   const Control* c = Find(id);
-  if (c != nullptr) gtk_widget_grab_focus(c->inner);  // an entry selects its text
+  if (c == nullptr) return;
+  GtkPolicyType shown = GTK_POLICY_AUTOMATIC;
+  g_object_get(gtk_widget_get_settings(g.window), "gtk-visible-focus", &shown, nullptr);
+  if (shown != GTK_POLICY_NEVER) gtk_window_set_focus_visible(GTK_WINDOW(g.window), TRUE);
+  gtk_widget_grab_focus(c->inner);  // an entry selects its text
 }
 
 // ---- the wait ---------------------------------------------------------------

@@ -237,6 +237,34 @@ def list_popup_showing(p):
     return table.get_state_set().contains(Atspi.StateType.SHOWING)
 
 
+def list_picture(p):
+    """The closed list's pixels, row by row."""
+    ox, oy = p.origin()
+    (x, y), (w, h) = AT["NamedColourList"], SIZE["NamedColourList"]
+    return [driver.X.row(ox + x, oy + y + r, w) for r in range(h)]
+
+
+def check_list_focus_ring(p):
+    """Tab onto the closed list, as the first key of the run, shows the focus
+    on it as plainly as a field shows its own; Tab away takes it off again."""
+    time.sleep(1)  # the list is settled by now
+    unfocused = list_picture(p)
+    focus(p, "NamedColourList")
+
+    def plain(now):  # pixels that changed by more than a faint tint
+        return sum(1 for a, b in zip(sum(now, []), sum(unfocused, []))
+                   if sum(abs(x - y) for x, y in zip(a, b)) >= 250)
+
+    seen = poll(lambda: plain(list_picture(p)), lambda n: n >= 100, deadline=2)
+    report("list focus: Tab onto the closed list shows its focus plainly", seen >= 100,
+           "%d pixels changed plainly" % seen)
+    keys("Tab")
+    away = poll(lambda: list_picture(p), lambda now: now == unfocused)
+    odd = [(x, y) for y, row in enumerate(away) for x, c in enumerate(row) if c != unfocused[y][x]]
+    report("list focus: Tab away takes it off", odd == [],
+           "%d pixels differ from before, such as %s" % (len(odd), odd[:4]))
+
+
 def check_open_list_shortcuts(p):
     c = BLOCK_C[4]
     where = [a + 20 for a in AT["NamedColourList"]]
