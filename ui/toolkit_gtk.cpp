@@ -563,6 +563,9 @@ bool CreateEditField(const tk::ControlRecord& r, std::string_view text) {
   }
   // The same limit as an edit control elsewhere: a longer paste keeps its start.
   gtk_entry_set_max_length(GTK_ENTRY(entry), kFieldLimit);
+  // No emoji chooser in the context menu: an emoji is no part of any code,
+  // and the chooser would not fit the window.
+  gtk_entry_set_input_hints(GTK_ENTRY(entry), GTK_INPUT_HINT_NO_EMOJI);
   g_signal_connect(entry, "changed", G_CALLBACK(OnChanged), IdData(r.id));
   if (r.editStyle == tk::EditStyle::Editable) {
     g_signal_connect(entry, "insert-text", G_CALLBACK(OnInsertText), IdData(r.id));

@@ -270,7 +270,7 @@ def main():
                        habits.check_held_keys, habits.check_still_sampling_redraws_nothing,
                        habits.check_screen_connection, habits.check_caret_after_rewrite,
                        habits.check_long_paste,
-                       habits.check_undo,
+                       habits.check_undo, habits.check_no_emoji_chooser,
                        habits.check_open_list_shortcuts, habits.check_list_typing,
                        habits.check_held_arrow,
                        habits.check_trough_clicks,

@@ -220,6 +220,35 @@ def check_caret_after_rewrite(p):
                lambda f=field: p.text(f), rewritten + "0")
 
 
+def context_menu_items(p, field):
+    """The names of the items in the field's context menu, opened by a right
+    click; the menu is closed again."""
+    x, y = AT[field]
+    p.click(x + 20, y + 10, 3)
+
+    def items():
+        found, todo = [], p.top_windows() + [p.controls[field]]
+        while todo:
+            a = todo.pop()
+            a.clear_cache()
+            if a.get_role_name() in ("menu item", "check menu item"):
+                found.append(a.get_name())
+            todo += [a.get_child_at_index(i) for i in range(a.get_child_count())]
+        return found
+
+    seen = poll(items, lambda names: isinstance(names, list) and "Paste" in names)
+    keys("Escape")
+    return seen
+
+
+def check_no_emoji_chooser(p):
+    for field in ["Hex888Field", "RgbField"]:
+        names = context_menu_items(p, field)
+        report("%s's context menu: Paste and no emoji chooser" % field,
+               isinstance(names, list) and "Paste" in names
+               and not any("emoji" in n.lower() for n in names), repr(names))
+
+
 def check_names(p):
     for name, want in NAMES.items():
         c = p.controls[name]
