@@ -272,7 +272,7 @@ def main():
                        habits.check_long_paste,
                        habits.check_undo, habits.check_no_emoji_chooser,
                        habits.check_open_list_shortcuts, habits.check_list_typing,
-                       habits.check_held_arrow,
+                       habits.check_list_type_ahead, habits.check_held_arrow,
                        habits.check_trough_clicks,
                        lambda p: habits.check_second_program(p, binary), check_close])
     run(binary, None, [habits.check_list_focus_ring])  # before any key has been pressed

@@ -335,6 +335,29 @@ def check_list_typing(p):
                lambda: p.text("RgbField"), want[want.index("=") + 1:])
 
 
+def check_list_type_ahead(p):
+    """Letters typed within about a second of each other form a prefix; the
+    page keys move by a page of entries, not to the ends."""
+    focus(p, "NamedColourList")
+    entries = p.entries()
+    time.sleep(1.2)  # what was typed before is forgotten by now
+    type_text("blue")
+    want = next(e for e in entries if e.lower().startswith("blue"))
+    expect("closed list: \"blue\" typed quickly chooses the first entry starting with it",
+           lambda: p.text("NamedColourList"), want)
+    start = entries.index(want)
+    keys("Next")
+    moved = entries.index(poll(lambda: p.text("NamedColourList"), lambda t: t != want))
+    report("closed list: PageDown moves by a page of entries, not to the end",
+           start + 1 < moved < len(entries) - 1, "from %d to %d of %d" % (start, moved, len(entries)))
+    keys("Prior")
+    expect("closed list: PageUp moves back by the same page", lambda: p.text("NamedColourList"), want)
+    keys("Prior")
+    report("closed list: PageUp near the top moves by a page, not to the top",
+           entries.index(poll(lambda: p.text("NamedColourList"), lambda t: t != want))
+           == max(0, 2 * start - moved), repr(p.text("NamedColourList")))
+
+
 # ---- sliders ---------------------------------------------------------------------
 
 
