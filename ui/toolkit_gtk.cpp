@@ -7,7 +7,7 @@
 // - Sliders: emulated: GtkScrollbar; GTK drags the thumb, the arrows and trough step and repeat here
 // - Edit fields: emulated: GtkEntry with its length limit; one level of undo kept here for Ctrl+Z
 // - Canvas: emulated: a drawing area over a cairo RGB24 surface, written directly, in an inset frame
-// - Drop-down list: native: GtkComboBox shown as a list; a letter on the closed box picks the next entry
+// - Drop-down list: native: GtkComboBox shown as a list; type-ahead and the page keys on the closed box here
 // - Accessible names: native: ATK names from the table, given once the first frame is out
 // - Keys: native: GDK's event handler sees each key of the window and its list's popup before GTK
 // - Key repeats: emulated: a press of a hardware key already down (GDK 3 marks no repeat)
@@ -46,6 +46,8 @@ struct Control {
   GtkListStore* entries = nullptr;      // list, owned by the combo box
   bool detached = false;                // list: entries being added while the box does not show them
   std::vector<std::string> held;        // list: entries not yet in the store
+  std::string typed;                    // list: the letters typed ahead, in lower case
+  guint32 typedAt = 0;                  // list: when the last of them was typed
   // Edit field: the one level of undo, as an edit control elsewhere keeps it.
   std::string undoText;
   bool canUndo = false;
@@ -103,7 +105,9 @@ void OnEvent(GdkEvent* event, gpointer);  // the wait's, in front of GTK
 // press handling relies on that) and drawn by GTK itself; the list's arrow is
 // a border triangle: the theme's arrow icons would load an SVG renderer and
 // add 10 MB. The swatch's sunken border is 2 pixels wide, so that its surface
-// fills the inside. Style properties are read before a control is in the
+// fills the inside. The closed list shows its focus by a ring in the colour
+// that a focused field's border has: the theme's own, faint and dashed, is
+// hard to find. Style properties are read before a control is in the
 // window, and the list's popup is a window of its own: those rules take no
 // class selector.
 constexpr const char* kStyle = R"css(
@@ -116,6 +120,7 @@ scrollbar button { -gtk-icon-source: builtin; }
 .kolorvik entry { min-height: 0; padding: 0 4px; }
 .kolorvik entry.flat { background: transparent; }
 .kolorvik combobox button { min-height: 0; padding-top: 0; padding-bottom: 0; }
+.kolorvik combobox button:focus { outline: 2px solid @theme_selected_bg_color; outline-offset: -3px; }
 .kolorvik combobox arrow {
   -gtk-icon-source: none; min-width: 0; min-height: 0; margin: 11px 4px;
   border-style: solid; border-width: 6px 5px 0 5px;
@@ -478,27 +483,58 @@ void AttachAllEntries() {
   for (Control& c : g.controls) AttachEntries(c);
 }
 
-// A letter typed on the closed list chooses the next entry that starts with
-// it, from the chosen one on and round; choosing reports the change.
-void SelectByLetter(Control& list, gunichar letter) {
-  AttachEntries(list);
-  GtkComboBox* combo = GTK_COMBO_BOX(list.inner);
-  GtkTreeModel* model = GTK_TREE_MODEL(list.entries);
+// Letters typed on the closed list within about a second form a prefix, and
+// the list goes to the first entry that starts with it. A letter typed alone,
+// again and again, or one that makes a prefix no entry has, goes on to the
+// next entry after the chosen one that starts with it, round the end.
+// Choosing reports the change.
+constexpr guint32 kTypeAheadMs = 1000;
+
+gint FindEntry(GtkTreeModel* model, gint from, const std::string& prefix) {
   const gint count = gtk_tree_model_iter_n_children(model, nullptr);
-  const gint current = gtk_combo_box_get_active(combo);
-  const gchar wanted = g_ascii_tolower(static_cast<gchar>(letter));
-  for (gint step = 1; step <= count; ++step) {
-    const gint row = (current + step) % count;
+  for (gint i = 0; i < count; ++i) {
+    const gint row = (from + i) % count;
     GtkTreeIter it;
     if (!gtk_tree_model_iter_nth_child(model, &it, nullptr, row)) continue;
     gchar* text = nullptr;
     gtk_tree_model_get(model, &it, 0, &text, -1);
-    const bool match = text != nullptr && g_ascii_tolower(text[0]) == wanted;
+    const bool match = text != nullptr && g_ascii_strncasecmp(text, prefix.c_str(), prefix.size()) == 0;
     g_free(text);
-    if (!match) continue;
-    if (row != current) gtk_combo_box_set_active(combo, row);
-    return;
+    if (match) return row;
   }
+  return -1;
+}
+
+void TypeAhead(Control& list, gunichar letter, guint32 time) {
+  AttachEntries(list);
+  GtkComboBox* combo = GTK_COMBO_BOX(list.inner);
+  GtkTreeModel* model = GTK_TREE_MODEL(list.entries);
+  const gint current = gtk_combo_box_get_active(combo);
+  const char typed = g_ascii_tolower(static_cast<gchar>(letter));
+  if (time - list.typedAt > kTypeAheadMs) list.typed.clear();
+  list.typedAt = time;
+  list.typed += typed;
+  gint row = -1;
+  if (list.typed.find_first_not_of(typed) != std::string::npos) {
+    row = FindEntry(model, 0, list.typed);
+    if (row < 0) list.typed = std::string(1, typed);
+  }
+  if (row < 0) row = FindEntry(model, current + 1, std::string(1, typed));
+  if (row >= 0 && row != current) gtk_combo_box_set_active(combo, row);
+}
+
+// PageUp and PageDown on the closed list move by a page of entries, as long
+// as the Windows build's dropped list (240 pixels of 13-pixel entries), and
+// stop at the ends.
+constexpr gint kListPage = 18;
+
+void PageThrough(Control& list, gint pages) {
+  AttachEntries(list);
+  GtkComboBox* combo = GTK_COMBO_BOX(list.inner);
+  const gint count = gtk_tree_model_iter_n_children(GTK_TREE_MODEL(list.entries), nullptr);
+  const gint current = gtk_combo_box_get_active(combo);
+  const gint row = std::clamp(std::max(current, 0) + pages * kListPage, 0, count - 1);
+  if (count > 0 && row != current) gtk_combo_box_set_active(combo, row);
 }
 
 // Given once the first frame is out of the way: nobody asks for names before.
@@ -560,6 +596,9 @@ bool CreateEditField(const tk::ControlRecord& r, std::string_view text) {
   }
   // The same limit as an edit control elsewhere: a longer paste keeps its start.
   gtk_entry_set_max_length(GTK_ENTRY(entry), kFieldLimit);
+  // No emoji chooser in the context menu: an emoji is no part of any code,
+  // and the chooser would not fit the window.
+  gtk_entry_set_input_hints(GTK_ENTRY(entry), GTK_INPUT_HINT_NO_EMOJI);
   g_signal_connect(entry, "changed", G_CALLBACK(OnChanged), IdData(r.id));
   if (r.editStyle == tk::EditStyle::Editable) {
     g_signal_connect(entry, "insert-text", G_CALLBACK(OnInsertText), IdData(r.id));
@@ -631,6 +670,11 @@ void SetControlText(ControlId id, std::string_view text) {
     g.writing = false;
     c->canUndo = false;  // the program's text is no edit to take back
     c->lastEdit = LastEdit::Nothing;
+    // In the field being typed in the next key goes on at the end of the new
+    // text; GTK would leave the caret at its start.
+    if (gtk_window_get_focus(GTK_WINDOW(g.window)) == c->inner) {
+      gtk_editable_set_position(GTK_EDITABLE(c->inner), -1);
+    }
   }
 }
 
@@ -738,10 +782,16 @@ bool TakeKey(GdkEvent* event) {
     Undo(*focused);
     return true;
   }
+  if (!Is(focused, ControlKind::DropDownList)) return false;
   const gunichar letter = gdk_keyval_to_unicode(key->keyval);
-  if (Is(focused, ControlKind::DropDownList) && (e.modifiers & ~static_cast<uint32_t>(tk::kShift)) == 0 &&
-      letter > 0x20 && letter < 0x7F) {
-    SelectByLetter(*focused, letter);
+  if ((e.modifiers & ~static_cast<uint32_t>(tk::kShift)) == 0 && letter > 0x20 && letter < 0x7F) {
+    TypeAhead(*focused, letter, key->time);
+    return true;
+  }
+  const bool down = key->keyval == GDK_KEY_Page_Down || key->keyval == GDK_KEY_KP_Page_Down;
+  if (e.modifiers == tk::kNoModifier &&
+      (down || key->keyval == GDK_KEY_Page_Up || key->keyval == GDK_KEY_KP_Page_Up)) {
+    PageThrough(*focused, down ? 1 : -1);
     return true;
   }
   return false;
@@ -763,9 +813,15 @@ ControlId FocusedControl() {
   return c != nullptr ? c->id : 0;
 }
 
+// As GTK's own Tab would: the focus is shown from now on (on the closed list
+// only its ring shows it).
 void FocusControl(ControlId id) {
   const Control* c = Find(id);
-  if (c != nullptr) gtk_widget_grab_focus(c->inner);  // an entry selects its text
+  if (c == nullptr) return;
+  GtkPolicyType shown = GTK_POLICY_AUTOMATIC;
+  g_object_get(gtk_widget_get_settings(g.window), "gtk-visible-focus", &shown, nullptr);
+  if (shown != GTK_POLICY_NEVER) gtk_window_set_focus_visible(GTK_WINDOW(g.window), TRUE);
+  gtk_widget_grab_focus(c->inner);  // an entry selects its text
 }
 
 // ---- the wait ---------------------------------------------------------------

@@ -246,11 +246,14 @@ def main():
                        check_info_box, check_sampling, habits.check_names,
                        habits.check_focus_returns, habits.check_focus_keys,
                        habits.check_held_keys, habits.check_still_sampling_redraws_nothing,
-                       habits.check_screen_connection, habits.check_long_paste,
-                       habits.check_undo, habits.check_open_list_shortcuts,
-                       habits.check_list_typing, habits.check_held_arrow,
+                       habits.check_screen_connection, habits.check_caret_after_rewrite,
+                       habits.check_long_paste,
+                       habits.check_undo, habits.check_no_emoji_chooser,
+                       habits.check_open_list_shortcuts, habits.check_list_typing,
+                       habits.check_list_type_ahead, habits.check_held_arrow,
                        habits.check_trough_clicks,
                        lambda p: habits.check_second_program(p, binary), check_close])
+    run(binary, None, [habits.check_list_focus_ring])  # before any key has been pressed
     run(binary, {"GDK_SCALE": "2"}, [habits.check_scaled_swatch, check_scaled])
     try:
         manager = habits.WindowManager()

@@ -200,6 +200,55 @@ def check_undo(p):
            {"Hex888Field": "ff", "RgbField": "RGB( 0, 0, 255)"})
 
 
+def check_caret_after_rewrite(p):
+    """Sampling ends by rewriting all three code fields, the one being typed in
+    too: the next key there goes on at the end of the new text."""
+    c = BLOCK_C[4]
+    cases = [("Hex888Field", "&H%02X%02X%02X" % c),
+             ("Hex565Field", "&H1E47"),
+             ("RgbField", "RGB( %d, %d, %d)" % c)]
+    for field, rewritten in cases:
+        enter(p, field)
+        type_text("1")
+        xdo("mousemove", *ON_C)
+        keys("F4")
+        poll(lambda: p.text("RgbField"), "RGB( %d, %d, %d)" % c)
+        keys("F4")
+        poll(lambda f=field: p.text(f), rewritten)
+        type_text("0")
+        expect("rewritten %s: the next key goes on at the end of its new text" % field,
+               lambda f=field: p.text(f), rewritten + "0")
+
+
+def context_menu_items(p, field):
+    """The names of the items in the field's context menu, opened by a right
+    click; the menu is closed again."""
+    x, y = AT[field]
+    p.click(x + 20, y + 10, 3)
+
+    def items():
+        found, todo = [], p.top_windows() + [p.controls[field]]
+        while todo:
+            a = todo.pop()
+            a.clear_cache()
+            if a.get_role_name() in ("menu item", "check menu item"):
+                found.append(a.get_name())
+            todo += [a.get_child_at_index(i) for i in range(a.get_child_count())]
+        return found
+
+    seen = poll(items, lambda names: isinstance(names, list) and "Paste" in names)
+    keys("Escape")
+    return seen
+
+
+def check_no_emoji_chooser(p):
+    for field in ["Hex888Field", "RgbField"]:
+        names = context_menu_items(p, field)
+        report("%s's context menu: Paste and no emoji chooser" % field,
+               isinstance(names, list) and "Paste" in names
+               and not any("emoji" in n.lower() for n in names), repr(names))
+
+
 def check_names(p):
     for name, want in NAMES.items():
         c = p.controls[name]
@@ -215,6 +264,34 @@ def list_popup_showing(p):
     table = p.controls["NamedColourList"].get_child_at_index(0)
     table.clear_cache()
     return table.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def list_picture(p):
+    """The closed list's pixels, row by row."""
+    ox, oy = p.origin()
+    (x, y), (w, h) = AT["NamedColourList"], SIZE["NamedColourList"]
+    return [driver.X.row(ox + x, oy + y + r, w) for r in range(h)]
+
+
+def check_list_focus_ring(p):
+    """Tab onto the closed list, as the first key of the run, shows the focus
+    on it as plainly as a field shows its own; Tab away takes it off again."""
+    time.sleep(1)  # the list is settled by now
+    unfocused = list_picture(p)
+    focus(p, "NamedColourList")
+
+    def plain(now):  # pixels that changed by more than a faint tint
+        return sum(1 for a, b in zip(sum(now, []), sum(unfocused, []))
+                   if sum(abs(x - y) for x, y in zip(a, b)) >= 250)
+
+    seen = poll(lambda: plain(list_picture(p)), lambda n: n >= 100, deadline=2)
+    report("list focus: Tab onto the closed list shows its focus plainly", seen >= 100,
+           "%d pixels changed plainly" % seen)
+    keys("Tab")
+    away = poll(lambda: list_picture(p), lambda now: now == unfocused)
+    odd = [(x, y) for y, row in enumerate(away) for x, c in enumerate(row) if c != unfocused[y][x]]
+    report("list focus: Tab away takes it off", odd == [],
+           "%d pixels differ from before, such as %s" % (len(odd), odd[:4]))
 
 
 def check_open_list_shortcuts(p):
@@ -256,6 +333,29 @@ def check_list_typing(p):
                lambda: p.text("NamedColourList"), want)
         expect("closed list: typing %r applies its colour" % letter,
                lambda: p.text("RgbField"), want[want.index("=") + 1:])
+
+
+def check_list_type_ahead(p):
+    """Letters typed within about a second of each other form a prefix; the
+    page keys move by a page of entries, not to the ends."""
+    focus(p, "NamedColourList")
+    entries = p.entries()
+    time.sleep(1.2)  # what was typed before is forgotten by now
+    type_text("blue")
+    want = next(e for e in entries if e.lower().startswith("blue"))
+    expect("closed list: \"blue\" typed quickly chooses the first entry starting with it",
+           lambda: p.text("NamedColourList"), want)
+    start = entries.index(want)
+    keys("Next")
+    moved = entries.index(poll(lambda: p.text("NamedColourList"), lambda t: t != want))
+    report("closed list: PageDown moves by a page of entries, not to the end",
+           start + 1 < moved < len(entries) - 1, "from %d to %d of %d" % (start, moved, len(entries)))
+    keys("Prior")
+    expect("closed list: PageUp moves back by the same page", lambda: p.text("NamedColourList"), want)
+    keys("Prior")
+    report("closed list: PageUp near the top moves by a page, not to the top",
+           entries.index(poll(lambda: p.text("NamedColourList"), lambda t: t != want))
+           == max(0, 2 * start - moved), repr(p.text("NamedColourList")))
 
 
 # ---- sliders ---------------------------------------------------------------------
