@@ -1,12 +1,19 @@
 // Headless screen backend for the behaviour tests. Every call is counted.
 //
-// - System library: emulated: present or missing as a test sets
-// - DPI query: emulated: each scripted monitor's three answers, or missing as a test sets
-// - Monitors: emulated: a settable list, enumerated in order until the callback stops
-// - Screen: emulated: a settable screen rectangle
-// - Pointer: emulated: a settable position that can be made to fail
-// - Pixels: emulated: a pixel function (by default of x, y); the invalid colour off the rectangle
-// - Pick: emulated: where a test turns the picker on, each request waits for its answer
+// - System library: loaded from the system directory only, never the search path
+//   emulated: present or missing as a test sets
+// - DPI query: effective, angular and raw DPI of a monitor
+//   emulated: each scripted monitor's three answers, or missing as a test sets
+// - Monitors: each one, in the platform's order
+//   emulated: a settable list, enumerated in order until the callback stops
+// - Screen: one device context for the whole screen, in screen coordinates
+//   emulated: a settable screen rectangle
+// - Pointer: its place in screen coordinates
+//   emulated: a settable position that can be made to fail
+// - Pixels: one pixel's colour; the invalid colour where it cannot be read
+//   emulated: a pixel function (by default of x, y); the invalid colour off the rectangle
+// - Pick: one pixel the user clicks in the desktop's own picker, answered turns later
+//   emulated: where a test turns the picker on, each request waits for its answer
 #include "sampler/screen_fake.h"
 
 #include "sampler/screen.h"

@@ -1,12 +1,20 @@
 // Screen backend of the page. web/screen.js keeps the pointer over the page and
 // the images dropped or pasted onto it; nothing else on a page can be read.
 //
-// - System library: not provided: a page loads no library of the system
-// - DPI query: not provided: a page knows no per-monitor DPI, so the factor is 1.0 and F5 acts like F4
-// - Monitors: emulated: one, the page's viewport
-// - Screen: emulated: a token for the viewport, in CSS pixels, one to a screen pixel
-// - Pointer: emulated: its last place over the page; none before it has been over the page
-// - Pixels: emulated: the images' own 8-bit values, composed over the page's background; invalid elsewhere
+// - System library: loaded from the system directory only, never the search path
+//   not provided: a page loads no library of the system
+// - DPI query: effective, angular and raw DPI of a monitor
+//   not provided: a page knows no per-monitor DPI, so the factor is 1.0 and F5 acts like F4
+// - Monitors: each one, in the platform's order
+//   emulated: one, the page's viewport
+// - Screen: one device context for the whole screen, in screen coordinates
+//   emulated: a token for the viewport, in CSS pixels, one to a screen pixel
+// - Pointer: its place in screen coordinates
+//   emulated: its last place over the page; none before it has been over the page
+// - Pixels: one pixel's colour; the invalid colour where it cannot be read
+//   emulated: the images' own 8-bit values, composed over the page's background; invalid elsewhere
+// - Pick: one pixel the user clicks in the desktop's own picker, answered turns later
+//   not provided: the page is read turn by turn
 #include <emscripten/emscripten.h>
 
 #include "sampler/screen.h"

@@ -5,13 +5,20 @@
 // reads X11; a native Wayland client, or one under Xwayland (whose X server
 // can read neither the screen nor the pointer over Wayland windows), picks.
 //
-// - System library: not provided: Linux has no per-monitor DPI library
-// - DPI query: not provided: always missing, so the monitor factor is 1.0
-// - Monitors: native: RandR 1.5's list in the server's order; the whole screen without it or without X11
-// - Screen: native: the toolkit's X connection; in a Wayland session the portal on the session bus
-// - Pointer: native: XQueryPointer on the root window; none on another screen or in a Wayland session
-// - Pixels: native: XGetImage of one root-window pixel widened to 8 bits; errors trapped, invalid colour
-// - Pick: native: in a Wayland session, the portal's Screenshot.PickColor; no factor applies
+// - System library: loaded from the system directory only, never the search path
+//   not provided: Linux has no per-monitor DPI library
+// - DPI query: effective, angular and raw DPI of a monitor
+//   not provided: always missing, so the monitor factor is 1.0
+// - Monitors: each one, in the platform's order
+//   native: RandR 1.5's list in the server's order; the whole screen without it or without X11
+// - Screen: one device context for the whole screen, in screen coordinates
+//   native: the toolkit's X connection; in a Wayland session the portal on the session bus
+// - Pointer: its place in screen coordinates
+//   native: XQueryPointer on the root window; none on another screen or in a Wayland session
+// - Pixels: one pixel's colour; the invalid colour where it cannot be read
+//   native: XGetImage of one root-window pixel widened to 8 bits; errors trapped, invalid colour
+// - Pick: one pixel the user clicks in the desktop's own picker, answered turns later
+//   native: in a Wayland session, the portal's Screenshot.PickColor; no factor applies
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>

@@ -2,21 +2,36 @@
 // user actions, one per message, raising the raw notifications a real toolkit
 // raises (also for the program's own changes, which the shared code drops).
 //
-// - Window: emulated: a record with a frame of a set size, centred by its outer size
-// - Labels: emulated: records of their text and style
-// - Sliders: emulated: scripted actions reported raw, with the thumb's place for a drag
-// - Edit fields: emulated: records of their text; typing, pastes and deletes from the script
-// - Canvas: emulated: a pixel array the tests read
-// - Drop-down list: emulated: entries, the chosen one, scripted clicks and arrows
-// - Accessible names: emulated: kept with each control for the tests to read
-// - Keys: emulated: each scripted key reported while the window is active and no box shows
-// - Key repeats: not provided: a scripted key is always a first press
-// - Focus: emulated: a number, moved by scripted clicks and by Tab
-// - Close requests: emulated: a scripted click on the close box
-// - The wait: emulated: one scripted action per wait, never sleeping; a time-out with none
-// - The modal box: emulated: recorded; the script plays on inside it until its OK
-// - Texts: native: the program's UTF-8 strings as they are
-// - A failed read: emulated: a missing control's text is "", its position 0
+// - Window: fixed size, caption with system menu and close box, centred by its outer size
+//   emulated: a record with a frame of a set size, centred by its outer size
+// - Labels: plain, centred, sunken border
+//   emulated: records of their text and style
+// - Sliders: horizontal, each user action reported raw (with the dragged thumb's place)
+//   emulated: scripted actions reported raw, with the thumb's place for a drag
+// - Edit fields: editable with a sunken border or read-only borderless; 32,767 characters; undo
+//   emulated: records of their text; typing, pastes and deletes from the script
+// - Canvas: a 24-bit surface inside a 2-pixel sunken border, filled by rectangles
+//   emulated: a pixel array the tests read
+// - Drop-down list: a closed box, entries appended, chosen by mouse or keyboard
+//   emulated: entries, the chosen one, scripted clicks and arrows
+// - Accessible names: each control's name from the table
+//   emulated: kept with each control for the tests to read
+// - Keys: every key for the window reported before its focused control sees it
+//   emulated: each scripted key reported while the window is active and no box shows
+// - Key repeats: the platform's own mark of an auto-repeat
+//   not provided: a scripted key is always a first press
+// - Focus: which control has it, and focusing one as Tab does
+//   emulated: a number, moved by scripted clicks and by Tab
+// - Close requests: the close box and the system menu's Close
+//   emulated: a scripted click on the close box
+// - The wait: at most one platform message, waiting at most the time-out
+//   emulated: one scripted action per wait, never sleeping; a time-out with none
+// - The modal box: one OK button; the window takes no input meanwhile
+//   emulated: recorded; the script plays on inside it until its OK
+// - Texts: UTF-8 to and from the program
+//   native: the program's UTF-8 strings as they are
+// - A failed read: a missing control's text is "", its position 0
+//   emulated: a missing control's text is "", its position 0
 #include "ui/toolkit_fake.h"
 
 #include <algorithm>

@@ -2,21 +2,36 @@
 // the box. It reports what GTK and GDK say; the pieces that need an X11
 // display are in toolkit_gtk_x11.cpp and do nothing on another one.
 //
-// - Window: emulated: a GtkWindow not resizable, placed by the frame an EWMH window manager reports (X11)
-// - Labels: native: GtkLabel, the sunken border a GtkFrame around it
-// - Sliders: emulated: GtkScrollbar; GTK drags the thumb, the arrows and trough step and repeat here
-// - Edit fields: emulated: GtkEntry with its length limit; one level of undo kept here for Ctrl+Z
-// - Canvas: emulated: a drawing area over a cairo RGB24 surface, written directly, in an inset frame
-// - Drop-down list: native: GtkComboBox shown as a list; type-ahead and the page keys on the closed box here
-// - Accessible names: native: ATK names from the table, given once the first frame is out
-// - Keys: native: GDK's event handler sees each key of the window and its list's popup before GTK
-// - Key repeats: emulated: a press of a hardware key already down (GDK 3 marks no repeat)
-// - Focus: native: the window's focus widget, grabbed for FocusControl; GTK's own moves are off
-// - Close requests: native: delete-event; a window destroyed by another client counts too
-// - The wait: native: one blocking iteration of GLib's main context, bounded by a time-out source
-// - The modal box: native: a GtkDialog in gtk_dialog_run, whose loop and grab keep the window from input
-// - Texts: native: GTK's strings are UTF-8
-// - A failed read: emulated: a control never made reads "", its position from the table
+// - Window: fixed size, caption with system menu and close box, centred by its outer size
+//   emulated: a GtkWindow not resizable, placed by the frame an EWMH window manager reports (X11)
+// - Labels: plain, centred, sunken border
+//   native: GtkLabel, the sunken border a GtkFrame around it
+// - Sliders: horizontal, each user action reported raw (with the dragged thumb's place)
+//   emulated: GtkScrollbar; GTK drags the thumb, the arrows and trough step and repeat here
+// - Edit fields: editable with a sunken border or read-only borderless; 32,767 characters; undo
+//   emulated: GtkEntry with its length limit; one level of undo kept here for Ctrl+Z
+// - Canvas: a 24-bit surface inside a 2-pixel sunken border, filled by rectangles
+//   emulated: a drawing area over a cairo RGB24 surface, written directly, in an inset frame
+// - Drop-down list: a closed box, entries appended, chosen by mouse or keyboard
+//   native: GtkComboBox shown as a list; type-ahead and the page keys on the closed box here
+// - Accessible names: each control's name from the table
+//   native: ATK names from the table, given once the first frame is out
+// - Keys: every key for the window reported before its focused control sees it
+//   native: GDK's event handler sees each key of the window and its list's popup before GTK
+// - Key repeats: the platform's own mark of an auto-repeat
+//   emulated: a press of a hardware key already down (GDK 3 marks no repeat)
+// - Focus: which control has it, and focusing one as Tab does
+//   native: the window's focus widget, grabbed for FocusControl; GTK's own moves are off
+// - Close requests: the close box and the system menu's Close
+//   native: delete-event; a window destroyed by another client counts too
+// - The wait: at most one platform message, waiting at most the time-out
+//   native: one blocking iteration of GLib's main context, bounded by a time-out source
+// - The modal box: one OK button; the window takes no input meanwhile
+//   native: a GtkDialog in gtk_dialog_run, whose loop and grab keep the window from input
+// - Texts: UTF-8 to and from the program
+//   native: GTK's strings are UTF-8
+// - A failed read: a missing control's text is "", its position 0
+//   emulated: a control never made reads "", its position from the table
 #include <gtk/gtk.h>
 
 #include <algorithm>

@@ -2,23 +2,36 @@
 // controls and queues what the user does, raw; each wait takes one message and
 // reports it to the shared code, which keeps every rule of the program.
 //
-// - Window: emulated: a panel with caption and close box (no system menu), centred in the viewport by its
-// outer size
-// - Labels: emulated: positioned <div>s, styled by web/kolorvik.css
-// - Sliders: emulated: arrows, trough and thumb drawn by the page; pointer actions and held repeats on its
-// timers
-// - Edit fields: native: <input> with maxLength 32767, the browser's selection, clipboard and undo
-// - Canvas: emulated: a <canvas> in a sunken <div>; while one colour, its background shows it
-// - Drop-down list: native: a <select> that opens in the page; the closed list's desktop keys by the page
-// - Accessible names: native: aria-label from each record's name
-// - Keys: emulated: the window's capture-phase listener takes F1 to F12 and Tab, reported at the next wait
-// - Key repeats: native: KeyboardEvent.repeat
-// - Focus: native: document.activeElement and focus(), a field's text selected
-// - Close requests: emulated: the panel's close box; Alt+F4 stays the browser's
-// - The wait: emulated: the page's queue; with none queued ASYNCIFY yields until a message or the time-out
-// - The modal box: native: a modal <dialog>; the program suspended in it until OK, Enter, Space or Escape
-// - Texts: native: UTF8ToString and stringToUTF8
-// - A failed read: emulated: the page answers "" for a number it does not hold
+// - Window: fixed size, caption with system menu and close box, centred by its outer size
+//   emulated: a panel with caption and close box (no system menu), centred in the viewport by its outer size
+// - Labels: plain, centred, sunken border
+//   emulated: positioned <div>s, styled by web/kolorvik.css
+// - Sliders: horizontal, each user action reported raw (with the dragged thumb's place)
+//   emulated: arrows, trough and thumb drawn by the page; pointer actions and held repeats on its timers
+// - Edit fields: editable with a sunken border or read-only borderless; 32,767 characters; undo
+//   native: <input> with maxLength 32767, the browser's selection, clipboard and undo
+// - Canvas: a 24-bit surface inside a 2-pixel sunken border, filled by rectangles
+//   emulated: a <canvas> in a sunken <div>; while one colour, its background shows it
+// - Drop-down list: a closed box, entries appended, chosen by mouse or keyboard
+//   native: a <select> that opens in the page; the closed list's desktop keys by the page
+// - Accessible names: each control's name from the table
+//   native: aria-label from each record's name
+// - Keys: every key for the window reported before its focused control sees it
+//   emulated: the window's capture-phase listener takes F1 to F12 and Tab, reported at the next wait
+// - Key repeats: the platform's own mark of an auto-repeat
+//   native: KeyboardEvent.repeat
+// - Focus: which control has it, and focusing one as Tab does
+//   native: document.activeElement and focus(), a field's text selected
+// - Close requests: the close box and the system menu's Close
+//   emulated: the panel's close box; Alt+F4 stays the browser's
+// - The wait: at most one platform message, waiting at most the time-out
+//   emulated: the page's queue; with none queued ASYNCIFY yields until a message or the time-out
+// - The modal box: one OK button; the window takes no input meanwhile
+//   native: a modal <dialog>; the program suspended in it until OK, Enter, Space or Escape
+// - Texts: UTF-8 to and from the program
+//   native: UTF8ToString and stringToUTF8
+// - A failed read: a missing control's text is "", its position 0
+//   emulated: the page answers "" for a number it does not hold
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
