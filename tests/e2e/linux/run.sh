@@ -4,13 +4,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../../.." && pwd)"
-build="${1:-$root/build/linux}"
-binary="$(realpath -m "$build/kolorvik")"
-if [ ! -x "$binary" ]; then
-  echo "No native program at $binary: build the linux preset first (needs libgtk-3-dev)." >&2
-  echo "0 passed, 1 failed"
-  exit 1
-fi
+# shellcheck source=tests/e2e/linux/program.sh
+. "$here/program.sh"
 
 # shellcheck source=scripts/private-x.sh
 . "$root/scripts/private-x.sh"
