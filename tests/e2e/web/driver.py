@@ -255,6 +255,7 @@ def ax_tuple(n):
 KEYS = {
     "F1": ("F1", "F1", 112), "F4": ("F4", "F4", 115), "F5": ("F5", "F5", 116),
     "F6": ("F6", "F6", 117), "F7": ("F7", "F7", 118), "F8": ("F8", "F8", 119),
-    "Tab": ("Tab", "Tab", 9), "Delete": ("Delete", "Delete", 46), "Down": ("ArrowDown", "ArrowDown", 40), "Up": ("ArrowUp", "ArrowUp", 38),
+    "Tab": ("Tab", "Tab", 9), "Delete": ("Delete", "Delete", 46),
+    "Down": ("ArrowDown", "ArrowDown", 40), "Up": ("ArrowUp", "ArrowUp", 38),
 }
 SHIFT, CTRL, ALT = 8, 2, 1  # modifier bits of the browser's input protocol
