@@ -4,6 +4,7 @@ working offline. Steps for e2e.py: steps() before the close box, closing_steps()
 after it."""
 import os
 import tempfile
+import time
 import urllib.error
 import urllib.request
 
@@ -332,6 +333,52 @@ def check_caret_after_rewrite(p):
            "selection %s" % at)
 
 
+FRAME_MS = 1000 / 60
+
+
+def cold_loads(p, runs):
+    """(panel's frame, first paint, first contentful paint) of each of some first visits: no HTTP cache."""
+    p.b.cdp("Network.enable")
+    p.b.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+    p.b.cdp("Network.setBypassServiceWorker", {"bypass": True})
+    seen = []
+    try:
+        for _ in range(runs):
+            p.b.open("about:blank")
+            p.b.open(p.url)
+            frame = poll(lambda: p.b.js("return window.kolorvikFirstFrame || null;"),
+                         lambda v: isinstance(v, (int, float)), 10)
+            paints = poll(lambda: dict(p.b.js("return performance.getEntriesByType('paint')"
+                                              ".map(e => [e.name, e.startTime]);")),
+                          lambda d: "first-contentful-paint" in d, 3)
+            seen.append((frame, paints.get("first-paint"), paints.get("first-contentful-paint")))
+    finally:
+        p.b.cdp("Network.setCacheDisabled", {"cacheDisabled": False})
+        p.b.cdp("Network.setBypassServiceWorker", {"bypass": False})
+    return seen
+
+
+def check_first_paint(p):
+    """The first thing a cold load paints is the panel; the page's messages still show."""
+    loads = cold_loads(p, 8)
+    shown = ", ".join("%s/%s/%s" % tuple(None if v is None else round(v) for v in load) for load in loads)
+    report("first paint: in 8 cold loads, the panel's frame is the first painted (not the bare page a frame ahead)",
+           all(fp is not None and fcp is not None and fp >= fcp - FRAME_MS for _f, fp, fcp in loads),
+           "panel's frame/first paint/first contentful paint, ms: %s" % shown)
+    report("first paint: ...and the first contentful paint is the panel's frame, not one ahead of it",
+           all(fcp is not None and fcp >= frame - FRAME_MS for frame, _fp, fcp in loads), shown)
+    p.b.cdp("Emulation.setScriptExecutionDisabled", {"value": True})
+    try:
+        p.b.open(p.url)
+        time.sleep(0.5)
+        face, page = p.b.pixels(VIEWPORT[0] // 2, VIEWPORT[1] * 2 // 5)[0][0], p.b.pixels(20, 20)[0][0]
+    finally:
+        p.b.cdp("Emulation.setScriptExecutionDisabled", {"value": False})
+    report("first paint: without scripts the page still shows its message, on the page's colour",
+           (face, page) == ((240, 240, 240), (58, 110, 165)), "message %s, page %s" % (face, page))
+    p.start()
+
+
 def steps(p, site):
     return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p)),
             ("box over the list", lambda: check_box_over_open_list(p)),
@@ -342,7 +389,8 @@ def steps(p, site):
             ("sampling scrolled", lambda: check_sampling_scrolled(p)),
             ("panel moves", lambda: check_panel_moves(p)),
             ("forced colours", lambda: check_forced_colours(p)),
-            ("caret", lambda: check_caret_after_rewrite(p))]
+            ("caret", lambda: check_caret_after_rewrite(p)),
+            ("first paint", lambda: check_first_paint(p))]
 
 
 def closing_steps(p, site):
