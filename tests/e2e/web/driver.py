@@ -97,9 +97,9 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(directory):
-    """A plain static server on 127.0.0.1, as `python3 -m http.server` is."""
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=directory))
+def serve(directory, port=0):
+    """A plain static server on 127.0.0.1, as `python3 -m http.server` is; on a free port unless one is named."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Quiet, directory=directory))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
 
@@ -255,6 +255,7 @@ def ax_tuple(n):
 KEYS = {
     "F1": ("F1", "F1", 112), "F4": ("F4", "F4", 115), "F5": ("F5", "F5", 116),
     "F6": ("F6", "F6", 117), "F7": ("F7", "F7", 118), "F8": ("F8", "F8", 119),
-    "Tab": ("Tab", "Tab", 9), "Delete": ("Delete", "Delete", 46), "Down": ("ArrowDown", "ArrowDown", 40), "Up": ("ArrowUp", "ArrowUp", 38),
+    "Tab": ("Tab", "Tab", 9), "Delete": ("Delete", "Delete", 46),
+    "Down": ("ArrowDown", "ArrowDown", 40), "Up": ("ArrowUp", "ArrowUp", 38),
 }
 SHIFT, CTRL, ALT = 8, 2, 1  # modifier bits of the browser's input protocol
