@@ -2,8 +2,9 @@
 # Figures of the WebAssembly page, printed (no timed test): the program's size
 # as served and gzip-compressed; navigation to the first frame with all
 # controls in headless Chromium beside a static page of the same 20 elements
-# and 1181 options, runs interleaved, each a first visit, then later visits
-# through the page's service worker, with the server up and stopped;
+# and 1181 options, runs interleaved, each a first visit (and whether its
+# first paint is the panel's frame), then later visits through the page's
+# service worker, with the server up and stopped;
 # keystroke-to-fields latency; and the renderers' memory after a huge image
 # is dropped.
 # usage: bench/web_figures.sh [BUILD_DIR] [RUNS]     (default build/web, 15)
@@ -71,9 +72,12 @@ try:
                 " performance.now(); });</script></body></html>\n")
     print("== Navigation to the first frame with all controls (%d elements, %d options), %d runs each,"
           " interleaved, %s" % (elements, options, runs, "HTTP cache on" if cached else "no HTTP cache"))
-    program, static = [], []
+    program, static, ahead = [], [], []
     for _ in range(runs):
         program.append(first_frame("index.html"))
+        paints = dict(driver.poll(lambda: b.js("return performance.getEntriesByType('paint')"
+                                               ".map(e => [e.name, e.startTime]);"), lambda v: len(v) >= 2, 3))
+        ahead.append(paints.get("first-contentful-paint", 0) - paints.get("first-paint", 0))
         static.append(first_frame("static.html"))
     mp, ms = statistics.median(program), statistics.median(static)
     print("  Kolorvik page : median %6.1f ms (min %6.1f, max %6.1f)" % (mp, min(program), max(program)))
@@ -81,6 +85,9 @@ try:
     ratios = sorted(p / s for p, s in zip(program, static))
     print("  ratio         : %.2f of medians, %.2f median of pairs (goal at most 1.15)"
           % (mp / ms, statistics.median(ratios)))
+    print("  first paint   : the panel's frame in %d of %d loads; a paint ahead of it by more than a frame in %d"
+          " (at most %.0f ms ahead)" % (sum(1 for a in ahead if a <= 0), runs, sum(1 for a in ahead if a > 1000 / 60),
+                                         max(ahead)))
 
     # A later visit: through the page's service worker, which asks the server
     # whether each file is current and answers from its cache when it is gone.
