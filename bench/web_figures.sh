@@ -2,8 +2,11 @@
 # Figures of the WebAssembly page, printed (no timed test): the program's size
 # as served and gzip-compressed; navigation to the first frame with all
 # controls in headless Chromium beside a static page of the same 20 elements
-# and 1181 options, runs interleaved; keystroke-to-fields latency; and the
-# renderers' memory after a huge image is dropped.
+# and 1181 options, runs interleaved, each a first visit (and whether its
+# first paint is the panel's frame), then later visits through the page's
+# service worker, with the server up and stopped;
+# keystroke-to-fields latency; and the renderers' memory after a huge image
+# is dropped.
 # usage: bench/web_figures.sh [BUILD_DIR] [RUNS]     (default build/web, 15)
 #        KOLORVIK_CACHE=1 bench/web_figures.sh ...    (pages from the HTTP cache)
 set -euo pipefail
@@ -17,7 +20,7 @@ done
 
 echo "== Size as served"
 total=0
-for f in kolorvik.wasm kolorvik.js kolorvik.css index.html; do
+for f in kolorvik.wasm kolorvik.js kolorvik.css index.html service-worker.js; do
   raw=$(stat -c %s "$page/$f")
   packed=$(gzip -9 -c "$page/$f" | wc -c)
   printf '  %-14s %7d bytes, gzip -9 %7d bytes\n' "$f" "$raw" "$packed"
@@ -37,10 +40,8 @@ sys.path.insert(0, os.path.join(os.environ["KOLORVIK_ROOT"], "tests", "e2e", "we
 import driver  # noqa: E402
 
 build, runs = sys.argv[1], int(sys.argv[2])
-site = tempfile.mkdtemp(prefix="kolorvik-bench-")
-for f in os.listdir(build):
-    if f.endswith((".html", ".js", ".wasm", ".css")):
-        shutil.copy(os.path.join(build, f), site)
+site = os.path.join(tempfile.mkdtemp(prefix="kolorvik-bench-"), "page")
+shutil.copytree(build, site)
 server, url = driver.serve(site)
 b = driver.Browser()
 try:
@@ -48,6 +49,9 @@ try:
     # KOLORVIK_CACHE=1: as a returning visitor, both pages from the HTTP cache.
     cached = os.environ.get("KOLORVIK_CACHE") == "1"
     b.cdp("Network.setCacheDisabled", {"cacheDisabled": not cached})
+    # Each a first visit: the page's service worker, registered by the first
+    # load, is left out, as it is before a first visit.
+    b.cdp("Network.setBypassServiceWorker", {"bypass": True})
 
     def first_frame(page):
         b.open("about:blank")
@@ -68,9 +72,12 @@ try:
                 " performance.now(); });</script></body></html>\n")
     print("== Navigation to the first frame with all controls (%d elements, %d options), %d runs each,"
           " interleaved, %s" % (elements, options, runs, "HTTP cache on" if cached else "no HTTP cache"))
-    program, static = [], []
+    program, static, ahead = [], [], []
     for _ in range(runs):
         program.append(first_frame("index.html"))
+        paints = dict(driver.poll(lambda: b.js("return performance.getEntriesByType('paint')"
+                                               ".map(e => [e.name, e.startTime]);"), lambda v: len(v) >= 2, 3))
+        ahead.append(paints.get("first-contentful-paint", 0) - paints.get("first-paint", 0))
         static.append(first_frame("static.html"))
     mp, ms = statistics.median(program), statistics.median(static)
     print("  Kolorvik page : median %6.1f ms (min %6.1f, max %6.1f)" % (mp, min(program), max(program)))
@@ -78,6 +85,24 @@ try:
     ratios = sorted(p / s for p, s in zip(program, static))
     print("  ratio         : %.2f of medians, %.2f median of pairs (goal at most 1.15)"
           % (mp / ms, statistics.median(ratios)))
+    print("  first paint   : the panel's frame in %d of %d loads; a paint ahead of it by more than a frame in %d"
+          " (at most %.0f ms ahead)" % (sum(1 for a in ahead if a <= 0), runs, sum(1 for a in ahead if a > 1000 / 60),
+                                         max(ahead)))
+
+    # A later visit: through the page's service worker, which asks the server
+    # whether each file is current and answers from its cache when it is gone.
+    b.cdp("Network.setBypassServiceWorker", {"bypass": False})
+    first_frame("index.html")
+    driver.poll(lambda: b.js("return !!navigator.serviceWorker.controller;"), True, 10)
+    later = [first_frame("index.html") for _ in range(runs)]
+    server.shutdown()
+    server.server_close()
+    offline = [first_frame("index.html") for _ in range(runs)]
+    server, _ = driver.serve(site, server.server_address[1])
+    print("  Kolorvik page, a later visit through its service worker: median %6.1f ms (min %6.1f, max %6.1f);"
+          " with the server stopped %6.1f ms (min %6.1f, max %6.1f)"
+          % (statistics.median(later), min(later), max(later), statistics.median(offline), min(offline), max(offline)))
+    b.cdp("Network.setBypassServiceWorker", {"bypass": True})
 
     # Keystroke to fields: from the key event's own time stamp to the program
     # writing RgbField, and to the next frame, which shows it.

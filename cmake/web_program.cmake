@@ -1,8 +1,9 @@
 # The program as a WebAssembly page: the DOM toolkit backend and the page's
 # screen under the program logic, served from build/web/page as plain static
-# files (index.html, the page's style, kolorvik.js with the page's scripts and
-# kolorvik.wasm). That folder holds the page alone, so that serving it shows
-# nothing of the build.
+# files (index.html, the page's style, kolorvik.js with the page's scripts,
+# kolorvik.wasm, the icons, the web app manifest and the service worker that
+# keeps them offline). That folder holds the page alone, so that serving it
+# shows nothing of the build.
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 add_executable(kolorvik app/main_web.cpp ui/toolkit_web.cpp sampler/screen_web.cpp)
 target_link_libraries(kolorvik PRIVATE kolorvik_logic)
@@ -32,7 +33,7 @@ target_link_options(kolorvik PRIVATE
 # The page's own scripts go ahead of the runtime, in the same file and in this
 # order (no optimizer touches them): one script to fetch and run before the
 # program starts.
-set(page_scripts web/loader.js web/toolkit.js web/screen.js)
+set(page_scripts web/loader.js web/toolkit.js web/screen.js web/offline.js)
 list(TRANSFORM page_scripts PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
 foreach(script IN LISTS page_scripts)
   target_link_options(kolorvik PRIVATE "SHELL:--extern-pre-js ${script}")
@@ -81,3 +82,26 @@ kolorvik_base64_of_hex(${inline_hash} INLINE_SCRIPT_HASH)
 configure_file(web/index.html ${page_dir}/index.html @ONLY)
 configure_file(web/kolorvik.css ${page_dir}/kolorvik.css COPYONLY)
 configure_file(data/org.kolorvik.Kolorvik.svg ${page_dir}/kolorvik.svg COPYONLY)  # the favicon
+configure_file(web/kolorvik.webmanifest ${page_dir}/kolorvik.webmanifest COPYONLY)
+
+# The icon as the PNGs that installing the page wants (192 and 512 pixels).
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(page_icons "")
+foreach(size 192 512)
+  set(icon ${page_dir}/kolorvik-${size}.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${icon} ${CMAKE_CURRENT_SOURCE_DIR}/data/org.kolorvik.Kolorvik.svg
+    DEPENDS data/org.kolorvik.Kolorvik.svg VERBATIM)
+  list(APPEND page_icons ${icon})
+endforeach()
+
+# The service worker, written last: its version is a hash of all the files
+# above, so it follows the program, the page and the icons alike.
+set(worker ${page_dir}/service-worker.js)
+add_custom_command(OUTPUT ${worker}
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir} -DWORKER=${CMAKE_CURRENT_SOURCE_DIR}/web/service-worker.js
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/page_worker.cmake
+  DEPENDS kolorvik ${page_icons} web/service-worker.js cmake/page_worker.cmake ${page_dir}/index.html
+          ${page_dir}/kolorvik.css ${page_dir}/kolorvik.svg ${page_dir}/kolorvik.webmanifest
+  VERBATIM)
+add_custom_target(kolorvik_page ALL DEPENDS ${worker})

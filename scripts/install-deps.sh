@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   sway xwayland x11-xserver-utils wayvnc grim slurp pipewire xdg-desktop-portal xdg-desktop-portal-wlr
   dpkg-dev desktop-file-utils appstream lintian
-  emscripten node-acorn binaryen chromium chromium-driver python3-selenium
+  emscripten node-acorn binaryen librsvg2-bin chromium chromium-driver python3-selenium
   clang-format clang-tidy shellcheck python3-flake8 eslint
 )
 

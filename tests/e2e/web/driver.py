@@ -97,9 +97,9 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(directory):
-    """A plain static server on 127.0.0.1, as `python3 -m http.server` is."""
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=directory))
+def serve(directory, port=0):
+    """A plain static server on 127.0.0.1, as `python3 -m http.server` is; on a free port unless one is named."""
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Quiet, directory=directory))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
 

@@ -2,20 +2,29 @@
 the console, the end and a new start, the images, the panel on the page, and
 working offline. Steps for e2e.py: steps() before the close box, closing_steps()
 after it."""
+import json
 import os
+import re
+import shutil
+import struct
+import subprocess
 import tempfile
+import time
 import urllib.error
 import urllib.request
 
 import driver
 from controls import NUMBER
-from driver import ALT, SHIFT, VIEWPORT, expect, png_solid, poll, report
+from driver import ALT, SHIFT, VIEWPORT, expect, png_solid, poll, report, serve
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.keys import Keys
 
 WORK = tempfile.mkdtemp(prefix="kolorvik-web-tool-")
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
 # What the page's own folder holds: all that is served.
-PAGE_FILES = {"index.html", "kolorvik.css", "kolorvik.js", "kolorvik.wasm", "kolorvik.svg"}
+PAGE_FILES = {"index.html", "kolorvik.css", "kolorvik.js", "kolorvik.wasm", "kolorvik.svg", "kolorvik-192.png",
+              "kolorvik-512.png", "kolorvik.webmanifest", "service-worker.js"}
 
 
 def console(p):
@@ -332,6 +341,197 @@ def check_caret_after_rewrite(p):
            "selection %s" % at)
 
 
+FRAME_MS = 1000 / 60
+
+
+def cold_loads(p, runs):
+    """(panel's frame, first paint, first contentful paint) of each of some first visits: no HTTP cache."""
+    p.b.cdp("Network.enable")
+    p.b.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+    p.b.cdp("Network.setBypassServiceWorker", {"bypass": True})
+    seen = []
+    try:
+        for _ in range(runs):
+            p.b.open("about:blank")
+            p.b.open(p.url)
+            frame = poll(lambda: p.b.js("return window.kolorvikFirstFrame || null;"),
+                         lambda v: isinstance(v, (int, float)), 10)
+            paints = poll(lambda: dict(p.b.js("return performance.getEntriesByType('paint')"
+                                              ".map(e => [e.name, e.startTime]);")),
+                          lambda d: "first-contentful-paint" in d, 3)
+            seen.append((frame, paints.get("first-paint"), paints.get("first-contentful-paint")))
+    finally:
+        p.b.cdp("Network.setCacheDisabled", {"cacheDisabled": False})
+        p.b.cdp("Network.setBypassServiceWorker", {"bypass": False})
+    return seen
+
+
+def check_first_paint(p):
+    """The first thing a cold load paints is the panel; the page's messages still show."""
+    loads = cold_loads(p, 8)
+    shown = ", ".join("%s/%s/%s" % tuple(None if v is None else round(v) for v in load) for load in loads)
+    report("first paint: in 8 cold loads, the panel's frame is the first painted (not the bare page a frame ahead)",
+           all(fp is not None and fcp is not None and fp >= fcp - FRAME_MS for _f, fp, fcp in loads),
+           "panel's frame/first paint/first contentful paint, ms: %s" % shown)
+    report("first paint: ...and the first contentful paint is the panel's frame, not one ahead of it",
+           all(fcp is not None and fcp >= frame - FRAME_MS for frame, _fp, fcp in loads), shown)
+    p.b.cdp("Emulation.setScriptExecutionDisabled", {"value": True})
+    try:
+        p.b.open(p.url)
+        time.sleep(0.5)
+        face, page = p.b.pixels(VIEWPORT[0] // 2, VIEWPORT[1] * 2 // 5)[0][0], p.b.pixels(20, 20)[0][0]
+    finally:
+        p.b.cdp("Emulation.setScriptExecutionDisabled", {"value": False})
+    report("first paint: without scripts the page still shows its message, on the page's colour",
+           (face, page) == ((240, 240, 240), (58, 110, 165)), "message %s, page %s" % (face, page))
+    p.start()
+
+
+class Served:
+    """A copy of the page on a server of its own, an origin of its own, that can be stopped and started again."""
+
+    def __init__(self, site):
+        self.site = site
+        self.server, self.url = serve(site)
+        self.port = self.server.server_address[1]
+
+    def stop(self):
+        if self.server is not None:
+            self.server.shutdown()
+            self.server.server_close()
+            self.server = None
+
+    def start(self):
+        self.server, _ = serve(self.site, self.port)
+
+
+def answers(url):
+    try:
+        status_of(url)
+        return True
+    except OSError:
+        return False
+
+
+def worker(p):
+    return p.b.js("const c = navigator.serviceWorker && navigator.serviceWorker.controller;"
+                  " return c ? c.scriptURL : null;")
+
+
+def kept_caches(p):
+    return p.b.driver.execute_async_script("const done = arguments[arguments.length - 1];"
+                                           " caches.keys().then(done, (e) => done(String(e)));")
+
+
+def statuses(p, files):
+    """What the page gets when it asks for each file, 0 for a failed fetch."""
+    return p.b.driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        " Promise.all(arguments[0].map((f) => fetch(f).then((r) => r.status, () => 0))).then(done);", files)
+
+
+def version_of(site):
+    path = os.path.join(site, "service-worker.js")
+    found = re.search(r"const Version = '([0-9a-f]+)'", open(path).read()) if os.path.exists(path) else None
+    return found.group(1) if found else None
+
+
+def rebuild(site, title):
+    """The page's files changed as a new build changes them, its worker written anew as the build writes it."""
+    path = os.path.join(site, "index.html")
+    with open(path) as f:
+        html = f.read()
+    with open(path, "w") as f:
+        f.write(html.replace("<title>Kolorvik</title>", "<title>%s</title>" % title))
+    subprocess.run(["cmake", "-DPAGE_DIR=" + site, "-DWORKER=" + os.path.join(ROOT, "web", "service-worker.js"),
+                    "-P", os.path.join(ROOT, "cmake", "page_worker.cmake")], check=True)
+
+
+def reload_offline(p, url):
+    """A new visit with the server stopped, and nothing of the page in the browser's HTTP cache."""
+    p.b.cdp("Network.enable")
+    p.b.cdp("Network.clearBrowserCache")
+    try:
+        p.b.open(url)
+    except WebDriverException as e:  # the browser's own error page: nothing was kept
+        return e.msg
+    return poll(lambda: p.text("RgbField"), "RGB( 127, 127, 127)", 10)
+
+
+def typing_works(p):
+    p.select_field("Hex888Field")
+    p.b.type("&H102030")
+    return poll(lambda: p.texts(("RgbField", "Hex565Field")),
+                {"RgbField": "RGB( 16, 32, 48)", "Hex565Field": "&H1106"}, 3)
+
+
+def check_offline(p, site):
+    """One visit, then the server stopped; a new build, then the next visit with the server up."""
+    copy = os.path.join(WORK, "offline")
+    shutil.copytree(site, copy)
+    served = Served(copy)
+    try:
+        p.b.open(served.url)
+        poll(lambda: p.text("RgbField"), "RGB( 127, 127, 127)")
+        kept_by = poll(lambda: worker(p), lambda v: v is not None, 10)
+        report("offline: after one visit a service worker keeps the page", kept_by == served.url + "service-worker.js",
+               repr(kept_by))
+        served.stop()
+        report("offline: ...the server stopped", not answers(served.url))
+        started = reload_offline(p, served.url)
+        report("offline: reloaded with the server stopped, the page starts", started == "RGB( 127, 127, 127)",
+               repr(started))
+        got = typing_works(p)
+        report("offline: ...and works: a code typed in, the other fields follow",
+               got == {"RgbField": "RGB( 16, 32, 48)", "Hex565Field": "&H1106"}, str(got))
+        files = sorted(PAGE_FILES - {"service-worker.js"})  # the worker the browser keeps itself
+        got = statuses(p, files)
+        report("offline: every file of the page is kept", got == [200] * len(files), str(list(zip(files, got))))
+
+        before = version_of(copy)
+        rebuild(copy, "Kolorvik, rebuilt")
+        after = version_of(copy)
+        report("rebuilt: changed content is a new version", before is not None and after not in (None, before),
+               "%s, then %s" % (before, after))
+        served.start()
+        p.b.open(served.url)
+        expect("rebuilt: the next visit with the server up shows the rebuilt page",
+               lambda: p.b.js("return document.title;"), "Kolorvik, rebuilt")
+        expect("rebuilt: ...and its files replace the kept ones", lambda: kept_caches(p), ["kolorvik-%s" % after], 10)
+        served.stop()
+        started = reload_offline(p, served.url)
+        title = p.b.js("return document.title;")
+        got = typing_works(p)
+        works = started == "RGB( 127, 127, 127)" and got["RgbField"] == "RGB( 16, 32, 48)"
+        report("rebuilt: offline again, the rebuilt page opens and works", title == "Kolorvik, rebuilt" and works,
+               "%r, %r, %s" % (title, started, got))
+    finally:
+        served.stop()
+        p.start()
+
+
+def png_size(data):
+    return struct.unpack(">II", data[16:24]) if data[:8] == b"\x89PNG\r\n\x1a\n" else None
+
+
+def check_installable(p):
+    errors = p.b.cdp("Page.getInstallabilityErrors").get("installabilityErrors")
+    report("installable: Chromium's installability check reports no error", errors == [], str(errors))
+    got = p.b.cdp("Page.getAppManifest")
+    manifest = json.loads(got.get("data") or "{}")
+    wanted = {"name": "Kolorvik", "start_url": "./", "scope": "./", "display": "standalone"}
+    report("installable: the manifest names Kolorvik, starts the page standalone",
+           {k: manifest.get(k) for k in wanted} == wanted and not got.get("errors"),
+           "%s, errors %s" % ({k: manifest.get(k) for k in wanted}, got.get("errors")))
+    sizes = {}
+    for icon in manifest.get("icons", []):
+        if icon.get("type") == "image/png":
+            with urllib.request.urlopen(p.url + icon["src"], timeout=5) as r:
+                sizes[icon["sizes"]] = png_size(r.read())
+    report("installable: its icons are the program's, as PNGs of 192 and 512 pixels",
+           sizes == {"192x192": (192, 192), "512x512": (512, 512)}, str(sizes))
+
+
 def steps(p, site):
     return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p)),
             ("box over the list", lambda: check_box_over_open_list(p)),
@@ -342,7 +542,9 @@ def steps(p, site):
             ("sampling scrolled", lambda: check_sampling_scrolled(p)),
             ("panel moves", lambda: check_panel_moves(p)),
             ("forced colours", lambda: check_forced_colours(p)),
-            ("caret", lambda: check_caret_after_rewrite(p))]
+            ("caret", lambda: check_caret_after_rewrite(p)),
+            ("first paint", lambda: check_first_paint(p)), ("offline", lambda: check_offline(p, site)),
+            ("installable", lambda: check_installable(p))]
 
 
 def closing_steps(p, site):
