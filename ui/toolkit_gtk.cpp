@@ -185,6 +185,10 @@ bool Init() {
     return false;
   }
   g.ready = true;
+  // The layout is placed left to right and the readouts and codes read so in
+  // every locale: GTK would mirror captions and the list's arrow and turn
+  // "255 / 31" into "31 / 255" where the locale's script is right-to-left.
+  gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
   g_log_set_writer_func(OnLog, nullptr, nullptr);
   gdk_event_handler_set(OnEvent, nullptr, nullptr);
   // Asking for the font map starts fontconfig's set-up (reading its

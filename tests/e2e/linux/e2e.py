@@ -9,6 +9,7 @@ import sys
 
 import driver
 import habits
+import picture
 import xdisplay
 from cases import (CHANNEL_FIELDS, FIRST_ENTRY, SECOND_ENTRY, SECOND_ENTRY_COLOUR, SECOND_ENTRY_SHOWN,
                    STARTUP, TYPED_SLIDERS, TYPING, channels)
@@ -216,6 +217,13 @@ def check_scaled(p):
     check_close(p, "GDK_SCALE=2: ")
 
 
+def wanted(step):
+    """False for a step left out by E2E_ONLY (while working on a few: their
+    names, comma-separated)."""
+    only = os.environ.get("E2E_ONLY")
+    return not only or step.__name__ in only.split(",")
+
+
 def run(binary, extra_env, steps):
     """Starts the program and runs the steps on it; a step that breaks down
     counts as one failure, and the others still run."""
@@ -225,10 +233,9 @@ def run(binary, extra_env, steps):
         report("start-up%s: the window appears" % (" with %s" % extra_env if extra_env else ""),
                False, str(e))
         return
-    only = os.environ.get("E2E_ONLY")  # while working on a few: their names, comma-separated
     try:
         for step in steps:
-            if only and step.__name__ not in only.split(",") and step.__name__ != "check_startup":
+            if not wanted(step) and step.__name__ != "check_startup":
                 continue
             try:
                 step(p)
@@ -265,6 +272,9 @@ def main():
         manager.stop()
     habits.check_closed_from_outside(binary)
     habits.check_no_display(binary)
+    for check in [picture.check_left_to_right]:
+        if wanted(check):
+            check(binary)
     print("%d passed, %d failed" % (results["passed"], results["failed"]))
     return 0 if results["failed"] == 0 else 1
 
