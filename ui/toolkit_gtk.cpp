@@ -114,17 +114,20 @@ void OnEvent(GdkEvent* event, gpointer);  // the wait's, in front of GTK
 
 // ---- the toolkit made ready -------------------------------------------------
 
-// Sizes come from the layout, not from the theme's minimum sizes. The list
-// opens as a scrolling list: a menu of this many entries takes half a second
-// to build. Sliders get arrows at both ends, 17 pixels wide (the controls'
-// press handling relies on that) and drawn by GTK itself; the list's arrow is
-// a border triangle: the theme's arrow icons would load an SVG renderer and
-// add 10 MB. The swatch's sunken border is 2 pixels wide, so that its surface
-// fills the inside. The closed list shows its focus by a ring in the colour
-// that a focused field's border has: the theme's own, faint and dashed, is
-// hard to find. Style properties are read before a control is in the
-// window, and the list's popup is a window of its own: those rules take no
-// class selector.
+// Sizes come from the layout, not from the theme's minimum sizes. The text is
+// the desktop's font at 8 points, with 3 pixels of padding in the fields: at
+// the usual 10 points "RGB( 255, 255, 255)" is 130 pixels wide, more than its
+// 120-pixel field holds, and the longest list entry widens the closed list
+// past the window. The list opens as a scrolling list: a menu of this many
+// entries takes half a second to build. Sliders get arrows at both ends, 17
+// pixels wide (the controls' press handling relies on that) and drawn by GTK
+// itself; the list's arrow is a border triangle: the theme's arrow icons
+// would load an SVG renderer and add 10 MB. The swatch's sunken border is 2
+// pixels wide, so that its surface fills the inside. The closed list shows
+// its focus by a ring in the colour that a focused field's border has: the
+// theme's own, faint and dashed, is hard to find. Style properties are read
+// before a control is in the window, and the list's popup is a window of its
+// own: those rules take no class selector.
 constexpr const char* kStyle = R"css(
 combobox { -GtkComboBox-appears-as-list: 1; }
 scrollbar {
@@ -132,7 +135,8 @@ scrollbar {
   -GtkScrollbar-has-forward-stepper: 1;
 }
 scrollbar button { -gtk-icon-source: builtin; }
-.kolorvik entry { min-height: 0; padding: 0 4px; }
+.kolorvik { font-size: 8pt; }
+.kolorvik entry { min-height: 0; padding: 0 3px; }
 .kolorvik entry.flat { background: transparent; }
 .kolorvik combobox button { min-height: 0; padding-top: 0; padding-bottom: 0; }
 .kolorvik combobox button:focus { outline: 2px solid @theme_selected_bg_color; outline-offset: -3px; }

@@ -47,7 +47,8 @@ def type_text(text):
 class Program:
     """One run of the program: its process, window and accessible controls."""
 
-    def __init__(self, binary, extra_env=None, keep_stderr=False):
+    def __init__(self, binary, extra_env=None, keep_stderr=False, scale=1):
+        self.scale = scale  # the window's size beside the layout's
         env = dict(os.environ)
         env.update(extra_env or {})
         self.process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL,

@@ -259,7 +259,8 @@ def main():
                        habits.check_open_list_shortcuts, habits.check_list_typing,
                        habits.check_list_type_ahead, habits.check_held_arrow,
                        habits.check_trough_clicks,
-                       lambda p: habits.check_second_program(p, binary), check_close])
+                       lambda p: habits.check_second_program(p, binary), picture.check_whole_texts,
+                       check_close])
     run(binary, None, [habits.check_list_focus_ring])  # before any key has been pressed
     run(binary, {"GDK_SCALE": "2"}, [habits.check_scaled_swatch, check_scaled])
     try:

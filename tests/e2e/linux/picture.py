@@ -7,8 +7,13 @@ import tempfile
 import time
 
 import driver
+import gi
 from controls import CLIENT, CONTROLS
 from driver import Atspi, Program, focus, poll, report, type_text
+
+gi.require_version("Pango", "1.0")
+gi.require_version("PangoCairo", "1.0")
+from gi.repository import Pango, PangoCairo  # noqa: E402
 
 # The controls with a text of their own, read through AT-SPI.
 FIELDS = ["RedReadout", "GreenReadout", "BlueReadout", "Hex565Field", "Hex888Field", "RgbField"]
@@ -111,3 +116,109 @@ def check_left_to_right(binary):
                 p.stop()
     finally:
         subprocess.run(["rm", "-rf", folder])
+
+
+# ---- every text whole --------------------------------------------------------
+
+# Typed into a field, and what each field then shows: the widest texts that
+# the fields and readouts are made to show.
+WIDEST_TEXTS = [
+    ("RgbField", "RGB(255,255,255)",
+     {"Hex888Field": "&HFFFFFF", "Hex565Field": "&HFFFF", "RedReadout": "255 / 31",
+      "GreenReadout": "255 / 63", "BlueReadout": "255 / 31"}),
+    ("Hex888Field", "&HFFFFFF", {"RgbField": "RGB( 255, 255, 255)", "Hex888Field": "&HFFFFFF"}),
+]
+
+
+def layout_rect(name, scale=1):
+    for _, n, _k, x, y, w, h in CONTROLS:
+        if n == name:
+            return x * scale, y * scale, w * scale, h * scale
+    raise KeyError(name)
+
+
+def field_whole(p, name, scale=1):
+    """None if the field shows its whole text, else what is cut. An entry
+    scrolls its text to keep the caret in view: with the caret at the end the
+    text stays where it begins with the caret at the start only if it fits."""
+    c = p.controls[name]
+    c.clear_cache()
+    text = c.get_text_iface()
+    count = text.get_character_count()
+
+    def extents(i):
+        e = text.get_character_extents(i, Atspi.CoordType.WINDOW)
+        return e.x, e.x + e.width
+
+    text.set_caret_offset(0)
+    time.sleep(0.1)
+    start = extents(0)[0]
+    text.set_caret_offset(count)
+    time.sleep(0.1)
+    at_end, right = extents(0)[0], extents(count - 1)[1]
+    x, _, w, _ = layout_rect(name, scale)
+    if at_end != start:
+        return "scrolled by %d pixels to show its end" % (start - at_end)
+    if right > x + w:
+        return "its text reaches %d, the field ends at %d" % (right, x + w)
+    return None
+
+
+def labels(p):
+    """The accessible labels by their control's name, found where the layout
+    puts them."""
+    found = {}
+    panel = p.frame.get_child_at_index(0)
+    for i in range(panel.get_child_count()):
+        child = panel.get_child_at_index(i)
+        if child.get_role_name() != "label":
+            continue
+        e = child.get_extents(Atspi.CoordType.WINDOW)
+        for _, name, kind, x, y, _w, _h in CONTROLS:
+            if kind == "label" and (e.x, e.y) == (x * p.scale, y * p.scale):
+                found[name] = child
+    return found
+
+
+def widest_entries(entries, count=3):
+    """The entries that are widest in the desktop's sans font (the order
+    hardly changes with the size)."""
+    layout = Pango.Layout.new(PangoCairo.FontMap.get_default().create_context())
+    widths = []
+    for entry in entries:
+        layout.set_text(entry, -1)
+        widths.append((layout.get_pixel_size()[0], entry))
+    return [entry for _, entry in sorted(widths, reverse=True)[:count]]
+
+
+def check_whole_texts(p):
+    """The widest codes, readouts, every caption and the widest list entries
+    are drawn whole in the fields that the layout gives them."""
+    scale = p.scale
+    for name, label in labels(p).items():
+        text = label.get_text_iface()
+        caption = text.get_text(0, -1)
+        if not caption.strip():
+            continue
+        e = text.get_range_extents(0, len(caption), Atspi.CoordType.WINDOW)
+        x, y, w, h = layout_rect(name, scale)
+        report("whole texts: the caption %r inside its %dx%d" % (caption, w, h),
+               x <= e.x and e.x + e.width <= x + w and y <= e.y and e.y + e.height <= y + h,
+               "drawn at %s" % ((e.x, e.y, e.width, e.height),))
+    for field, typed, shown in WIDEST_TEXTS:
+        focus(p, field)
+        type_text(typed)
+        for name, want in shown.items():
+            poll(lambda n=name: p.text(n), want)
+            cut = field_whole(p, name, scale)
+            report("whole texts: %s shows %r whole" % (name, p.text(name)), cut is None, str(cut))
+    focus(p, "NamedColourList")
+    _, _, width, height = layout_rect("NamedColourList", scale)
+    for entry in widest_entries(p.entries()):
+        time.sleep(1.2)  # what was typed before is forgotten
+        type_text(entry.split(" ")[0])
+        chosen = poll(lambda: p.text("NamedColourList"), entry)
+        e = p.controls["NamedColourList"].get_extents(Atspi.CoordType.WINDOW)
+        report("whole texts: the closed list shows %r whole in its %dx%d" % (entry, width, height),
+               chosen == entry and (e.width, e.height) == (width, height),
+               "chose %r, the list became %dx%d" % (chosen, e.width, e.height))
