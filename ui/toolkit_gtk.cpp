@@ -664,6 +664,9 @@ bool CreateDropDownList(const tk::ControlRecord& r) {
   // Size the closed box by its chosen entry, not by measuring every entry.
   GtkWidget* view = gtk_bin_get_child(GTK_BIN(combo));
   if (GTK_IS_CELL_VIEW(view)) gtk_cell_view_set_fit_model(GTK_CELL_VIEW(view), FALSE);
+  // Drawn as it stays from the first frame on, while its entries are still
+  // held back: GTK would grey out a box without a model, for one frame.
+  gtk_combo_box_set_button_sensitivity(GTK_COMBO_BOX(combo), GTK_SENSITIVITY_ON);
   g_signal_connect(combo, "changed", G_CALLBACK(OnChanged), IdData(r.id));
   if (!Place(r, combo, combo)) return false;
   g.controls.back().entries = entries;

@@ -7,6 +7,7 @@ import tempfile
 import time
 
 import driver
+import xdisplay
 import gi
 from controls import CLIENT, CONTROLS
 from driver import Atspi, Program, focus, poll, report, type_text
@@ -222,3 +223,25 @@ def check_whole_texts(p):
         report("whole texts: the closed list shows %r whole in its %dx%d" % (entry, width, height),
                chosen == entry and (e.width, e.height) == (width, height),
                "chose %r, the list became %dx%d" % (chosen, e.width, e.height))
+
+
+# ---- the first frame ------------------------------------------------------------
+
+
+def check_first_frame(binary):
+    """The first frame already shows the window as it stays."""
+    started = []
+    try:
+        window, first = xdisplay.first_frame(
+            lambda: started.append(subprocess.Popen([binary], stdin=subprocess.DEVNULL)), "Kolorvik", *CLIENT)
+        time.sleep(1)
+        later = driver.X.rows(window, 0, 0, *CLIENT)
+        count, names = where_differs(first, later)
+        report("first frame: the same, pixel for pixel, as a second later", count == 0,
+               "%d pixels differ, in %s" % (count, ", ".join(names)))
+    except Exception as e:
+        report("first frame: the window is drawn", False, str(e))
+    finally:
+        for process in started:
+            process.kill()
+            process.wait()
