@@ -5,6 +5,7 @@ back through its accessibility tree (AT-SPI) and the screen's pixels.
 usage: e2e.py PATH/TO/kolorvik     (DISPLAY and a session bus already set up)
 Prints one line per check and closes with "N passed, N failed"."""
 import os
+import shutil
 import sys
 
 import driver
@@ -224,11 +225,12 @@ def wanted(step):
     return not only or step.__name__ in only.split(",")
 
 
-def run(binary, extra_env, steps):
+def run(binary, extra_env, steps, scale=1):
     """Starts the program and runs the steps on it; a step that breaks down
-    counts as one failure, and the others still run."""
+    counts as one failure, and the others still run. `scale`: the size of
+    the window beside the layout's."""
     try:
-        p = Program(binary, extra_env)
+        p = Program(binary, extra_env, scale=scale)
     except Exception as e:
         report("start-up%s: the window appears" % (" with %s" % extra_env if extra_env else ""),
                False, str(e))
@@ -263,6 +265,13 @@ def main():
                        check_close])
     run(binary, None, [habits.check_list_focus_ring])  # before any key has been pressed
     run(binary, {"GDK_SCALE": "2"}, [habits.check_scaled_swatch, check_scaled])
+    fonts = picture.font_settings(14)
+    run(binary, {"GDK_DPI_SCALE": "1.5"}, [picture.check_text_scale], scale=1.5)
+    run(binary, {"XDG_CONFIG_HOME": fonts}, [picture.check_text_scale], scale=14 / 11)
+    shutil.rmtree(fonts)
+    picture.set_xft_dpi(120)
+    run(binary, None, [picture.check_text_scale], scale=1.25)
+    picture.set_xft_dpi(None)
     try:
         manager = habits.WindowManager()
     except Exception as e:

@@ -10,7 +10,8 @@ import driver
 import xdisplay
 import gi
 from controls import CLIENT, CONTROLS
-from driver import Atspi, Program, focus, poll, report, type_text
+from driver import (BACKGROUND, BLOCK_C, ON_BACKGROUND, ON_C, Atspi, Program, expect, focus, keys, poll,
+                    report, scaled, scaled_rect, type_text, xdo)
 
 gi.require_version("Pango", "1.0")
 gi.require_version("PangoCairo", "1.0")
@@ -134,7 +135,7 @@ WIDEST_TEXTS = [
 def layout_rect(name, scale=1):
     for _, n, _k, x, y, w, h in CONTROLS:
         if n == name:
-            return x * scale, y * scale, w * scale, h * scale
+            return scaled_rect(x, y, w, h, scale)
     raise KeyError(name)
 
 
@@ -176,7 +177,7 @@ def labels(p):
             continue
         e = child.get_extents(Atspi.CoordType.WINDOW)
         for _, name, kind, x, y, _w, _h in CONTROLS:
-            if kind == "label" and (e.x, e.y) == (x * p.scale, y * p.scale):
+            if kind == "label" and (e.x, e.y) == scaled_rect(x, y, 1, 1, p.scale)[:2]:
                 found[name] = child
     return found
 
@@ -245,3 +246,74 @@ def check_first_frame(binary):
         for process in started:
             process.kill()
             process.wait()
+
+
+# ---- a larger text scale ----------------------------------------------------------
+
+
+def font_settings(points):
+    """A settings folder (for XDG_CONFIG_HOME) whose GTK font is `points` large."""
+    folder = tempfile.mkdtemp(prefix="kolorvik-font-")
+    os.makedirs(os.path.join(folder, "gtk-3.0"))
+    with open(os.path.join(folder, "gtk-3.0", "settings.ini"), "w") as f:
+        f.write("[Settings]\ngtk-font-name=Sans %d\n" % points)
+    return folder
+
+
+def set_xft_dpi(dpi):
+    """A desktop's text scaling factor, as X resources carry it to GTK;
+    None takes it off again."""
+    if dpi is None:
+        subprocess.run(["xrdb", "-remove"], check=True)
+    else:
+        subprocess.run(["xrdb", "-merge"], input="Xft.dpi: %d\n" % dpi, text=True, check=True)
+
+
+def check_text_scale(p):
+    """The whole layout enlarged by the text scale, its texts whole, and the
+    sampler still on the pixel under the pointer."""
+    s = p.scale
+    what = "text scale %g" % s
+    _, _, w, h = p.geometry()
+    want = (scaled(CLIENT[0], s), scaled(CLIENT[1], s))
+    report("%s: the client area is %dx%d" % (what, want[0], want[1]), (w, h) == want, "was %dx%d" % (w, h))
+    placed = {}
+    panel = p.frame.get_child_at_index(0)
+    for i in range(panel.get_child_count()):
+        child = panel.get_child_at_index(i)
+        e = child.get_extents(Atspi.CoordType.WINDOW)
+        for _, name, _k, x, y, _w, _h in CONTROLS:
+            if (e.x, e.y) == scaled_rect(x, y, 1, 1, s)[:2]:
+                placed[name] = child
+    odd = []
+    for _, name, _k, x, y, cw, ch in CONTROLS:
+        if name not in placed:
+            odd.append("%s not found" % name)
+            continue
+        e = placed[name].get_extents(Atspi.CoordType.WINDOW)
+        if (e.x, e.y, e.width, e.height) != scaled_rect(x, y, cw, ch, s):
+            odd.append("%s at %s" % (name, (e.x, e.y, e.width, e.height)))
+    report("%s: every control where the layout puts it, enlarged" % what, odd == [], "; ".join(odd))
+    check_whole_texts(p)
+    ox, oy = p.origin()
+    # Inside the swatch's border, which is as many whole pixels wide as it
+    # becomes at this scale.
+    border = scaled(2, s)
+    left, top, sw, sh = layout_rect("Swatch", s)
+    left, top, sw, sh = left + border, top + border, sw - 2 * border, sh - 2 * border
+    swatch = (ox + left + sw // 2, oy + top + sh // 2)
+    corner = (ox + left + sw - 1, oy + top + sh - 1)
+
+    def shown():
+        return p.text("RgbField"), driver.X.pixel(*swatch), driver.X.pixel(*corner)
+
+    keys("Tab")
+    xdo("mousemove", *ON_BACKGROUND)
+    keys("F4")
+    c = BLOCK_C[4]
+    expect("%s: F4 reads the pixel under the pointer, the swatch shows it to its edge" % what, shown,
+           ("RGB( %d, %d, %d)" % BACKGROUND, BACKGROUND, BACKGROUND))
+    xdo("mousemove", *ON_C)
+    expect("%s: and follows the pointer" % what, shown, ("RGB( %d, %d, %d)" % c, c, c))
+    keys("F4")
+    expect("%s: F4 again ends sampling in step" % what, lambda: p.text("Hex888Field"), "&H%02X%02X%02X" % c)
