@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import rfb  # noqa: E402
 import wayland_session  # noqa: E402
 from checking import DEADLINE, expect, poll, report, results  # noqa: E402
-from controls import CLIENT, NAMES, SIZE  # noqa: E402
+from controls import NAMES, SIZE  # noqa: E402
 
 import gi  # noqa: E402
 
