@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -177,18 +178,21 @@ double TextScale() {
 }
 
 // The style's lengths at the window's scale; the font in pixels, so that
-// GTK does not apply the resolution a second time. Written without the
-// locale's decimal comma.
+// GTK does not apply the resolution a second time, and in whole numbers, so
+// that the locale's decimal comma cannot come in.
 std::string ScaledStyle() {
-  auto px = [](int32_t length) { return std::to_string(Scaled(length)) + "px"; };
-  gchar font[G_ASCII_DTOSTR_BUF_SIZE];
-  g_ascii_formatd(font, sizeof font, "%.2f", kFontPoints * 96.0 / 72.0 * g.scale);
-  return std::string(".kolorvik { font-size: ") + font + "px; }\n" + ".kolorvik entry { padding: 0 " + px(3) +
-         "; }\n" + ".kolorvik combobox button:focus { outline-width: " + px(2) + "; outline-offset: -" +
-         px(3) + "; }\n" + ".kolorvik combobox arrow { margin: " + px(11) + " " + px(4) +
-         "; border-width: " + px(6) + " " + px(5) + " 0 " + px(5) + "; }\n" +
-         ".kolorvik scrollbar button { min-width: " + px(kArrowWidth) + "; }\n" +
-         ".kolorvik frame.canvas > border { border-width: " + px(2) + "; }\n";
+  const auto hundredths = static_cast<int32_t>(std::lround(kFontPoints * 96.0 / 72.0 * g.scale * 100.0));
+  char style[512];
+  std::snprintf(style, sizeof style,
+                ".kolorvik { font-size: %d.%02dpx; }\n"
+                ".kolorvik entry { padding: 0 %dpx; }\n"
+                ".kolorvik combobox button:focus { outline-width: %dpx; outline-offset: -%dpx; }\n"
+                ".kolorvik combobox arrow { margin: %dpx %dpx; border-width: %dpx %dpx 0 %dpx; }\n"
+                ".kolorvik scrollbar button { min-width: %dpx; }\n"
+                ".kolorvik frame.canvas > border { border-width: %dpx; }\n",
+                hundredths / 100, hundredths % 100, Scaled(3), Scaled(2), Scaled(3), Scaled(11), Scaled(4),
+                Scaled(6), Scaled(5), Scaled(5), Scaled(kArrowWidth), Scaled(2));
+  return style;
 }
 
 // GDK reports a window destroyed from outside as a warning of its own; it is

@@ -282,7 +282,7 @@ def main():
         manager.stop()
     habits.check_closed_from_outside(binary)
     habits.check_no_display(binary)
-    for check in [picture.check_first_frame, picture.check_left_to_right]:
+    for check in [habits.check_hardened, picture.check_first_frame, picture.check_left_to_right]:
         if wanted(check):
             check(binary)
     print("%d passed, %d failed" % (results["passed"], results["failed"]))
