@@ -2,7 +2,7 @@
 in through XTest (xdotool) as a user's would; what the window shows is read
 back through its accessibility tree (AT-SPI) and the screen's pixels.
 
-usage: e2e.py PATH/TO/kolorvik     (DISPLAY and a session bus already set up)
+usage: e2e.py PATH/TO/kolorvik [SCREENSHOT_PNG]   (DISPLAY and a session bus already set up)
 Prints one line per check and closes with "N passed, N failed"."""
 import os
 import shutil
@@ -285,6 +285,8 @@ def main():
     for check in [habits.check_hardened, picture.check_first_frame, picture.check_left_to_right]:
         if wanted(check):
             check(binary)
+    if len(sys.argv) > 2 and wanted(picture.save_screenshot):
+        picture.save_screenshot(binary, sys.argv[2])
     print("%d passed, %d failed" % (results["passed"], results["failed"]))
     return 0 if results["failed"] == 0 else 1
 

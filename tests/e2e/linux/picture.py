@@ -2,9 +2,11 @@
 read left to right and drawn whole, the same picture only larger at a larger
 text scale, and a first frame that is the settled one."""
 import os
+import struct
 import subprocess
 import tempfile
 import time
+import zlib
 
 import driver
 import xdisplay
@@ -317,3 +319,32 @@ def check_text_scale(p):
     expect("%s: and follows the pointer" % what, shown, ("RGB( %d, %d, %d)" % c, c, c))
     keys("F4")
     expect("%s: F4 again ends sampling in step" % what, lambda: p.text("Hex888Field"), "&H%02X%02X%02X" % c)
+
+
+# ---- the screenshot -------------------------------------------------------------------
+
+
+def write_png(path, rows):
+    """Rows of (r, g, b) as an 8-bit RGB PNG file."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+                + chunk(b"IEND", b""))
+
+
+def save_screenshot(binary, path):
+    """The window once settled after start-up, for the README."""
+    try:
+        p = Program(binary, {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
+    except Exception as e:
+        report("screenshot: the window appears", False, str(e))
+        return
+    try:
+        write_png(path, settled_picture(p))
+    finally:
+        p.stop()
+    report("screenshot: the settled window in %s" % os.path.basename(path), os.path.getsize(path) > 0)

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # End-to-end tests of the native Linux program on a private X server.
-# usage: tests/e2e/linux/run.sh [BUILD_DIR]     (default build/linux)
+# usage: tests/e2e/linux/run.sh [BUILD_DIR] [SCREENSHOT_PNG]
+# BUILD_DIR defaults to build/linux; SCREENSHOT_PNG, the picture of the window
+# once it has settled after start-up, to docs/screenshot-linux.png.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../../.." && pwd)"
 build="${1:-$root/build/linux}"
 binary="$(realpath -m "$build/kolorvik")"
+screenshot="$(realpath -m "${2:-$root/docs/screenshot-linux.png}")"
 if [ ! -x "$binary" ]; then
   echo "No native program at $binary: build the linux preset first (needs libgtk-3-dev)." >&2
   echo "0 passed, 1 failed"
@@ -18,4 +21,4 @@ trap private_x_stop EXIT
 private_x_start
 
 # The system's Python: the AT-SPI bindings come from Debian's packages.
-/usr/bin/python3 -B "$here/e2e.py" "$binary"
+/usr/bin/python3 -B "$here/e2e.py" "$binary" "$screenshot"
