@@ -35,23 +35,27 @@ scrollbar button { -gtk-icon-source: builtin; }
 .kolorvik frame.canvas > border { border: 2px inset; }
 )css";
 
+struct Box {
+  int32_t x, y, w, h;
+};
+
 GtkWidget* g_fixed = nullptr;
 cairo_surface_t* g_surface = nullptr;
 
-void Put(GtkWidget* widget, int32_t x, int32_t y, int32_t w, int32_t h) {
-  gtk_widget_set_size_request(widget, w, h);
-  gtk_fixed_put(GTK_FIXED(g_fixed), widget, x, y);
+void Put(GtkWidget* widget, Box box) {
+  gtk_widget_set_size_request(widget, box.w, box.h);
+  gtk_fixed_put(GTK_FIXED(g_fixed), widget, box.x, box.y);
 }
 
-GtkWidget* Label(const char* text, float xalign, int32_t x, int32_t y, int32_t w, int32_t h) {
+GtkWidget* Label(const char* text, float xalign, Box box) {
   GtkWidget* label = gtk_label_new(text);
   gtk_label_set_xalign(GTK_LABEL(label), xalign);
   gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
-  Put(label, x, y, w, h);
+  Put(label, box);
   return label;
 }
 
-GtkWidget* Entry(const char* text, bool readOnly, int32_t x, int32_t y, int32_t w, int32_t h) {
+GtkWidget* Entry(const char* text, bool readOnly, Box box) {
   GtkWidget* entry = gtk_entry_new();
   gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);
   gtk_entry_set_text(GTK_ENTRY(entry), text);
@@ -60,19 +64,19 @@ GtkWidget* Entry(const char* text, bool readOnly, int32_t x, int32_t y, int32_t 
     gtk_editable_set_editable(GTK_EDITABLE(entry), FALSE);
     gtk_entry_set_has_frame(GTK_ENTRY(entry), FALSE);
   }
-  Put(entry, x, y, w, h);
+  Put(entry, box);
   return entry;
 }
 
 void Band(const char* name, const char* value, int32_t y) {
-  Label(name, 0.5f, 10, y, 140, 20);
+  Label(name, 0.5f, {10, y, 140, 20});
   GtkWidget* frame = gtk_frame_new(nullptr);
   gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
   gtk_container_add(GTK_CONTAINER(frame), gtk_label_new(" "));
-  Put(frame, 8, y + 20, 254, 24);
+  Put(frame, {8, y + 20, 254, 24});
   GtkWidget* bar = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, gtk_adjustment_new(127, 0, 261, 1, 4, 4));
-  Put(bar, 10, y + 22, 250, 20);
-  Entry(value, true, 180, y, 70, 20);
+  Put(bar, {10, y + 22, 250, 20});
+  Entry(value, true, {180, y, 70, 20});
 }
 
 gboolean OnSwatchDraw(GtkWidget*, cairo_t* cr, gpointer) {
@@ -93,7 +97,7 @@ void Swatch() {
   GtkWidget* area = gtk_drawing_area_new();
   g_signal_connect(area, "draw", G_CALLBACK(OnSwatchDraw), nullptr);
   gtk_container_add(GTK_CONTAINER(frame), area);
-  Put(frame, 270, 10, 120, 145);
+  Put(frame, {270, 10, 120, 145});
 }
 
 void List() {
@@ -108,7 +112,7 @@ void List() {
   GtkCellRenderer* cell = gtk_cell_renderer_text_new();
   gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(combo), cell, TRUE);
   gtk_cell_layout_add_attribute(GTK_CELL_LAYOUT(combo), cell, "text", 0);
-  Put(combo, 10, 220, 380, 30);
+  Put(combo, {10, 220, 380, 30});
 }
 
 }  // namespace
@@ -131,12 +135,12 @@ int main(int argc, char** argv) {
   Band("Green", "127 / 31", 60);
   Band("Blue", "127 / 15", 110);
   Swatch();
-  Label("RGB( R, G, B)", 0.0f, 10, 165, 120, 20);
-  Label("24bit 888", 0.0f, 140, 165, 120, 20);
-  Label("16bit 565", 0.0f, 270, 165, 120, 20);
-  Entry("&H7BEF", false, 270, 185, 120, 30);
-  Entry("&H7F7F7F", false, 140, 185, 120, 30);
-  Entry("RGB( 127, 127, 127)", false, 10, 185, 120, 30);
+  Label("RGB( R, G, B)", 0.0f, {10, 165, 120, 20});
+  Label("24bit 888", 0.0f, {140, 165, 120, 20});
+  Label("16bit 565", 0.0f, {270, 165, 120, 20});
+  Entry("&H7BEF", false, {270, 185, 120, 30});
+  Entry("&H7F7F7F", false, {140, 185, 120, 30});
+  Entry("RGB( 127, 127, 127)", false, {10, 185, 120, 30});
   List();
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show_all(window);
