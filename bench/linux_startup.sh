@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Start-up of the native program beside a minimal GTK 3 window and two colour
+# Start-up of the native program beside a minimal GTK 3 window, the same 20
+# controls made with plain GTK calls (bench/plain_gtk.cpp) and two colour
 # tools from Debian, measured in one run on one private X server: the time
 # from process start until the window is mapped and until its first frame is
 # drawn, and peak resident memory. Prints figures; it is not a test.
@@ -26,8 +27,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "(could not install ${missing[*]}: left out)"
 fi
 
-# The watcher and the least GTK window are targets of the same build.
-cmake --build "$build" --target map_watch minimal_gtk >/dev/null
+# The watcher and the yardsticks are targets of the same build.
+cmake --build "$build" --target map_watch minimal_gtk plain_gtk >/dev/null
 tools="$build/bench"
 
 # shellcheck source=scripts/private-x.sh
@@ -37,8 +38,8 @@ trap 'exit 130' INT TERM
 private_x_start
 export HOME="$XDG_CONFIG_HOME"  # the other tools write settings of their own
 
-names=(minimal_gtk kolorvik)
-commands=("$tools/minimal_gtk" "$kolorvik")
+names=(minimal_gtk plain_gtk kolorvik)
+commands=("$tools/minimal_gtk" "$tools/plain_gtk" "$kolorvik")
 if [ -n "$earlier" ]; then
   [ -x "$earlier" ] || { echo "No program at $earlier" >&2; exit 1; }
   names+=(earlier)
@@ -77,10 +78,14 @@ awk '
       d = median(drawn, name, n); dl = lo; dh = hi
       r = median(rss, name, n) / 1024; rl = lo / 1024; rh = hi / 1024
       if (k == 1) { bm = m; bd = d; br = r }
+      if (k == 2) { pm = m; pd = d; pr = r }
       printf "%-12s %6.1f (%5.1f-%5.1f) %6.1f (%5.1f-%5.1f) %5.1f (%4.1f-%4.1f)\n", name, m, ml, mh, d, dl, dh, r, rl, rh
       ratio[k] = sprintf("%-12s mapped %.2fx  drawn %.2fx  memory %.2fx", name, m / bm, d / bd, r / br)
+      plain[k] = sprintf("%-12s mapped %.2fx  drawn %.2fx  memory %.2fx", name, m / pm, d / pd, r / pr)
     }
     print "Relative to " order[1] " (goal for kolorvik: at most 1.15x):"
     for (k = 2; k <= names; k++) print "  " ratio[k]
+    print "Relative to " order[2] ", the same controls made plainly (goal for kolorvik: at most 1.0x):"
+    for (k = 3; k <= names; k++) print "  " plain[k]
   }' "$results"
 rm -f "$results"

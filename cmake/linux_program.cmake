@@ -19,6 +19,14 @@ kolorvik_warnings(kolorvik)
 # The C++ runtime linked in: loading and relocating the shared one costs about
 # 4 % of the start-up and 1 MB of memory, for the little of it in use.
 target_link_options(kolorvik PRIVATE -static-libstdc++ -static-libgcc)
+# The distribution's usual hardening, on everything that goes into the
+# program: fortified library calls (they need the optimiser, so not in a
+# Debug build), the stack protector, and full RELRO with immediate binding.
+foreach(target kolorvik kolorvik_logic kolorvik_core kolorvik_table)
+  target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  target_compile_options(${target} PRIVATE -fstack-protector-strong)
+endforeach()
+target_link_options(kolorvik PRIVATE -Wl,-z,relro,-z,now)
 
 include(GNUInstallDirs)
 install(TARGETS kolorvik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

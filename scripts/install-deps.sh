@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth x11-utils
   libgtk-3-dev libx11-dev libxtst-dev libxdamage-dev xdotool imagemagick
-  python3 python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0 at-spi2-core dbus-x11 openbox iproute2
+  python3 python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0 at-spi2-core dbus-x11 openbox iproute2 locales
   clang libclang-rt-14-dev
   sway xwayland x11-xserver-utils wayvnc grim slurp pipewire xdg-desktop-portal xdg-desktop-portal-wlr
   dpkg-dev desktop-file-utils appstream lintian

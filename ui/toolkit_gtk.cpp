@@ -3,7 +3,8 @@
 // display are in toolkit_gtk_x11.cpp and do nothing on another one.
 //
 // - Window: fixed size, caption with system menu and close box, centred by its outer size
-//   emulated: a GtkWindow not resizable, placed by the frame an EWMH window manager reports (X11)
+//   emulated: a GtkWindow not resizable, enlarged by the text scale, placed by the frame an EWMH manager
+//   reports (X11)
 // - Labels: plain, centred, sunken border
 //   native: GtkLabel, the sunken border a GtkFrame around it
 // - Sliders: horizontal, each user action reported raw (with the dragged thumb's place)
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,7 @@ struct State {
   bool writing = false;           // the backend itself sets a field's text
   bool named = false;             // the accessible names are given
   bool drawn = false;             // the window's first frame is out
+  double scale = 1.0;             // the layout's size on the screen (TextScale)
 };
 
 State g;
@@ -114,17 +117,21 @@ void OnEvent(GdkEvent* event, gpointer);  // the wait's, in front of GTK
 
 // ---- the toolkit made ready -------------------------------------------------
 
-// Sizes come from the layout, not from the theme's minimum sizes. The list
-// opens as a scrolling list: a menu of this many entries takes half a second
-// to build. Sliders get arrows at both ends, 17 pixels wide (the controls'
-// press handling relies on that) and drawn by GTK itself; the list's arrow is
-// a border triangle: the theme's arrow icons would load an SVG renderer and
-// add 10 MB. The swatch's sunken border is 2 pixels wide, so that its surface
-// fills the inside. The closed list shows its focus by a ring in the colour
-// that a focused field's border has: the theme's own, faint and dashed, is
-// hard to find. Style properties are read before a control is in the
-// window, and the list's popup is a window of its own: those rules take no
-// class selector.
+// Sizes come from the layout, not from the theme's minimum sizes. The text is
+// the desktop's font at 8 points, with 3 pixels of padding in the fields: at
+// the usual 10 points "RGB( 255, 255, 255)" is 130 pixels wide, more than its
+// 120-pixel field holds, and the longest list entry widens the closed list
+// past the window. The list opens as a scrolling list: a menu of this many
+// entries takes half a second to build. Sliders get arrows at both ends, 17
+// pixels wide (the controls' press handling relies on that) and drawn by GTK
+// itself; the list's arrow is a border triangle: the theme's arrow icons
+// would load an SVG renderer and add 10 MB. The swatch's sunken border is 2
+// pixels wide, so that its surface fills the inside. The closed list shows
+// its focus by a ring in the colour that a focused field's border has: the
+// theme's own, faint and dashed, is hard to find. Style properties are read
+// before a control is in the window, and the list's popup is a window of its
+// own: those rules take no class selector. Every length that belongs to the
+// layout is scaled with it (ScaledStyle).
 constexpr const char* kStyle = R"css(
 combobox { -GtkComboBox-appears-as-list: 1; }
 scrollbar {
@@ -132,19 +139,61 @@ scrollbar {
   -GtkScrollbar-has-forward-stepper: 1;
 }
 scrollbar button { -gtk-icon-source: builtin; }
-.kolorvik entry { min-height: 0; padding: 0 4px; }
+.kolorvik entry { min-height: 0; }
 .kolorvik entry.flat { background: transparent; }
 .kolorvik combobox button { min-height: 0; padding-top: 0; padding-bottom: 0; }
-.kolorvik combobox button:focus { outline: 2px solid @theme_selected_bg_color; outline-offset: -3px; }
+.kolorvik combobox button:focus { outline-style: solid; outline-color: @theme_selected_bg_color; }
 .kolorvik combobox arrow {
-  -gtk-icon-source: none; min-width: 0; min-height: 0; margin: 11px 4px;
-  border-style: solid; border-width: 6px 5px 0 5px;
+  -gtk-icon-source: none; min-width: 0; min-height: 0; border-style: solid;
   border-color: alpha(currentColor, 0.8) transparent transparent transparent;
 }
 .kolorvik scrollbar, .kolorvik scrollbar contents { padding: 0; margin: 0; border-width: 0; }
-.kolorvik scrollbar button { min-width: 17px; padding: 0; margin: 0; border-width: 0; }
-.kolorvik frame.canvas > border { border: 2px inset; }
+.kolorvik scrollbar button { padding: 0; margin: 0; border-width: 0; }
+.kolorvik frame.canvas > border { border-style: inset; }
 )css";
+
+constexpr double kFontPoints = 8.0;
+constexpr int32_t kArrowWidth = 17;
+
+// A length of the layout at the window's scale, in whole pixels.
+int32_t Scaled(int32_t length) { return static_cast<int32_t>(std::lround(length * g.scale)); }
+
+// How much larger the desktop's text is than usual: its resolution beside 96
+// dots per inch (GDK_DPI_SCALE, or a desktop's text scaling factor, reaches
+// GTK as that), times its font's size beside 11 points (the usual sizes are
+// GTK's own 10 and GNOME's 11). Like a program that declares no scaling
+// awareness on Windows, the whole window is enlarged by it, never made
+// smaller. GDK_SCALE is no part of it: GDK doubles the window itself.
+double TextScale() {
+  gchar* name = nullptr;
+  g_object_get(gtk_settings_get_default(), "gtk-font-name", &name, nullptr);
+  PangoFontDescription* font = pango_font_description_from_string(name != nullptr ? name : "");
+  g_free(name);
+  const double resolution = gdk_screen_get_resolution(gdk_screen_get_default());
+  double points = static_cast<double>(pango_font_description_get_size(font)) / PANGO_SCALE;
+  if (pango_font_description_get_size_is_absolute(font)) points = points * 72.0 / 96.0;
+  pango_font_description_free(font);
+  const double dpi = resolution > 0 ? resolution / 96.0 : 1.0;
+  return std::max(1.0, dpi * std::max(1.0, points / 11.0));
+}
+
+// The style's lengths at the window's scale; the font in pixels, so that
+// GTK does not apply the resolution a second time, and in whole numbers, so
+// that the locale's decimal comma cannot come in.
+std::string ScaledStyle() {
+  const auto hundredths = static_cast<int32_t>(std::lround(kFontPoints * 96.0 / 72.0 * g.scale * 100.0));
+  char style[512];
+  std::snprintf(style, sizeof style,
+                ".kolorvik { font-size: %d.%02dpx; }\n"
+                ".kolorvik entry { padding: 0 %dpx; }\n"
+                ".kolorvik combobox button:focus { outline-width: %dpx; outline-offset: -%dpx; }\n"
+                ".kolorvik combobox arrow { margin: %dpx %dpx; border-width: %dpx %dpx 0 %dpx; }\n"
+                ".kolorvik scrollbar button { min-width: %dpx; }\n"
+                ".kolorvik frame.canvas > border { border-width: %dpx; }\n",
+                hundredths / 100, hundredths % 100, Scaled(3), Scaled(2), Scaled(3), Scaled(11), Scaled(4),
+                Scaled(6), Scaled(5), Scaled(5), Scaled(kArrowWidth), Scaled(2));
+  return style;
+}
 
 // GDK reports a window destroyed from outside as a warning of its own; it is
 // expected. Every other message is written as GLib writes it.
@@ -185,6 +234,10 @@ bool Init() {
     return false;
   }
   g.ready = true;
+  // The layout is placed left to right and the readouts and codes read so in
+  // every locale: GTK would mirror captions and the list's arrow and turn
+  // "255 / 31" into "31 / 255" where the locale's script is right-to-left.
+  gtk_widget_set_default_direction(GTK_TEXT_DIR_LTR);
   g_log_set_writer_func(OnLog, nullptr, nullptr);
   gdk_event_handler_set(OnEvent, nullptr, nullptr);
   // Asking for the font map starts fontconfig's set-up (reading its
@@ -195,8 +248,10 @@ bool Init() {
   // A click into the trough pages. GTK would still jump the thumb with Shift
   // or the middle button; those are taken off in TakeSliderButton.
   g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", FALSE, nullptr);
+  g.scale = TextScale();
+  const std::string style = kStyle + ScaledStyle();
   GtkCssProvider* css = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(css, kStyle, -1, nullptr);
+  gtk_css_provider_load_from_data(css, style.c_str(), -1, nullptr);
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(css);
@@ -246,8 +301,9 @@ gboolean OnWindowDrawn(GtkWidget*, cairo_t*, gpointer) {
 
 }  // namespace
 
-bool OpenWindow(ControlId, tk::Size client, std::string_view title) {
+bool OpenWindow(ControlId, tk::Size layout, std::string_view title) {
   if (!g.ready || g.window != nullptr) return false;
+  const tk::Size client = {Scaled(layout.width), Scaled(layout.height)};
   g.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (g.window == nullptr) return false;
   GtkWindow* window = GTK_WINDOW(g.window);
@@ -297,15 +353,17 @@ namespace {
 
 // Arrows of the sliders: their width is set in the style above, so that a
 // press can tell them from the trough; the repeat is that of a held key.
-constexpr int32_t kArrowWidth = 17;
 constexpr gint kFieldLimit = 32767;  // characters
 constexpr guint kArrowDelayMs = 400;
 constexpr guint kArrowRepeatMs = 50;
 
 bool Place(const tk::ControlRecord& r, GtkWidget* outer, GtkWidget* inner) {
   if (g.fixed == nullptr) return false;
-  gtk_widget_set_size_request(outer, r.rect.w, r.rect.h);
-  gtk_fixed_put(GTK_FIXED(g.fixed), outer, r.rect.x, r.rect.y);
+  // Edges scaled, not sizes, so that neighbours still meet.
+  const int32_t x = Scaled(r.rect.x);
+  const int32_t y = Scaled(r.rect.y);
+  gtk_widget_set_size_request(outer, Scaled(r.rect.x + r.rect.w) - x, Scaled(r.rect.y + r.rect.h) - y);
+  gtk_fixed_put(GTK_FIXED(g.fixed), outer, x, y);
   gtk_widget_show_all(outer);
   Control c;
   c.id = r.id;
@@ -379,14 +437,15 @@ gboolean OnSliderPressed(GtkWidget* bar, GdkEventButton* event, gpointer data) {
   if (c == nullptr || event->button != GDK_BUTTON_PRIMARY) return FALSE;
   const int32_t width = gtk_widget_get_allocated_width(bar);
   const int32_t x = static_cast<int32_t>(event->x);
+  const int32_t arrow = Scaled(kArrowWidth);
   gint thumbStart = 0;
   gint thumbEnd = 0;
   gtk_range_get_slider_range(GTK_RANGE(bar), &thumbStart, &thumbEnd);
   ArrowRepeat held;
   held.id = c->id;
-  if (x < kArrowWidth) {
+  if (x < arrow) {
     held.action = tk::SliderAction::LineLeft;
-  } else if (x >= width - kArrowWidth) {
+  } else if (x >= width - arrow) {
     held.action = tk::SliderAction::LineRight;
   } else if (x < thumbStart || x >= thumbEnd) {
     held.action = x < thumbStart ? tk::SliderAction::PageLeft : tk::SliderAction::PageRight;
@@ -465,11 +524,17 @@ void Undo(Control& c) {
   c.editEnd = -1;
 }
 
-gboolean OnCanvasDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+gboolean OnCanvasDraw(GtkWidget* area, cairo_t* cr, gpointer data) {
   const Control* c = Find(DataId(data));
   if (c == nullptr || c->surface == nullptr) return FALSE;
-  // Each surface pixel covers whole device pixels, and the edges reach the
-  // border: at a scale of 2 a smoothed edge would leave a light seam inside.
+  // Enlarged with the layout to the inside of the border. Each surface pixel
+  // covers whole device pixels, and the edges reach the border: at a scale of
+  // 2 a smoothed edge would leave a light seam inside.
+  cairo_scale(
+      cr,
+      static_cast<double>(gtk_widget_get_allocated_width(area)) / cairo_image_surface_get_width(c->surface),
+      static_cast<double>(gtk_widget_get_allocated_height(area)) /
+          cairo_image_surface_get_height(c->surface));
   cairo_set_source_surface(cr, c->surface, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
@@ -656,6 +721,9 @@ bool CreateDropDownList(const tk::ControlRecord& r) {
   // Size the closed box by its chosen entry, not by measuring every entry.
   GtkWidget* view = gtk_bin_get_child(GTK_BIN(combo));
   if (GTK_IS_CELL_VIEW(view)) gtk_cell_view_set_fit_model(GTK_CELL_VIEW(view), FALSE);
+  // Drawn as it stays from the first frame on, while its entries are still
+  // held back: GTK would grey out a box without a model, for one frame.
+  gtk_combo_box_set_button_sensitivity(GTK_COMBO_BOX(combo), GTK_SENSITIVITY_ON);
   g_signal_connect(combo, "changed", G_CALLBACK(OnChanged), IdData(r.id));
   if (!Place(r, combo, combo)) return false;
   g.controls.back().entries = entries;

@@ -3,8 +3,8 @@
 # them: the Debian package unpacked into a throwaway root holds exactly the
 # expected files, its desktop entry and AppStream metainfo validate, the names
 # they give (binary, icon, desktop id) are there, and lintian finds no error
-# but those that come from the licence not being chosen yet; the Windows ZIP
-# holds the program and the README and nothing else.
+# but those that come from the licence not being chosen yet, and no hardening
+# missing; the Windows ZIP holds the program and the README and nothing else.
 #   tests/package/check.sh [LINUX-BUILD-DIR [WINDOWS-BUILD-DIR]]
 # Either build tree may be missing a program (no GTK 3, no cross build): its
 # package is then skipped with a note, but at least one must be checked.
@@ -113,8 +113,8 @@ EOF
     fail "appstreamcli validate reports more than the missing licence"
   fi
 
-  lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
-  local errors unexpected=""
+  lintian --no-tag-display-limit --display-info "$deb" >"$work/lintian.log" 2>&1 || true
+  local errors unexpected="" hardening
   errors=$(sed -n 's/^E: kolorvik: \([^ ]*\).*/\1/p' "$work/lintian.log" | sort -u)
   for tag in $errors; do
     # shellcheck disable=SC2076 # a literal word in the list
@@ -122,6 +122,10 @@ EOF
   done
   grep -E '^[EWI]: ' "$work/lintian.log" | sed 's/^/  lintian: /' || true
   [ -z "$unexpected" ] || fail "lintian errors:$unexpected"
+  # The program is built with the distribution's usual hardening (see
+  # cmake/linux_program.cmake): lintian names none of it missing.
+  hardening=$(sed -n 's/^[EWIP]: kolorvik: \(hardening-[^ ]*\).*/\1/p' "$work/lintian.log" | sort -u | xargs)
+  [ -z "$hardening" ] || fail "lintian hardening tags: $hardening"
   echo "deb: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 }
 

@@ -32,6 +32,18 @@ RIGHT_HALF = (700, 100)  # above the window; x2 is off the screen
 X = None  # the checks' own connection to the X server (xdisplay.Display)
 
 
+def scaled(length, scale):
+    """A length of the layout in a window enlarged by `scale`, rounded as
+    the program rounds it (halves away from zero)."""
+    return int(length * scale + 0.5)
+
+
+def scaled_rect(x, y, w, h, scale):
+    """A layout rectangle in such a window: its edges scaled."""
+    left, top = scaled(x, scale), scaled(y, scale)
+    return left, top, scaled(x + w, scale) - left, scaled(y + h, scale) - top
+
+
 def xdo(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 
@@ -47,7 +59,8 @@ def type_text(text):
 class Program:
     """One run of the program: its process, window and accessible controls."""
 
-    def __init__(self, binary, extra_env=None, keep_stderr=False):
+    def __init__(self, binary, extra_env=None, keep_stderr=False, scale=1):
+        self.scale = scale  # the window's size beside the layout's
         env = dict(os.environ)
         env.update(extra_env or {})
         self.process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL,
@@ -65,7 +78,8 @@ class Program:
             child = panel.get_child_at_index(i)
             extents = child.get_extents(Atspi.CoordType.WINDOW)
             for name, where in AT.items():
-                if (extents.x, extents.y) == where and child.get_role_name() != "label":
+                if (extents.x, extents.y) == (scaled(where[0], scale), scaled(where[1], scale)) \
+                        and child.get_role_name() != "label":
                     self.controls[name] = child
 
     def _find_window(self):

@@ -2,13 +2,15 @@
 in through XTest (xdotool) as a user's would; what the window shows is read
 back through its accessibility tree (AT-SPI) and the screen's pixels.
 
-usage: e2e.py PATH/TO/kolorvik     (DISPLAY and a session bus already set up)
+usage: e2e.py PATH/TO/kolorvik [SCREENSHOT_PNG]   (DISPLAY and a session bus already set up)
 Prints one line per check and closes with "N passed, N failed"."""
 import os
+import shutil
 import sys
 
 import driver
 import habits
+import picture
 import xdisplay
 from cases import (CHANNEL_FIELDS, FIRST_ENTRY, SECOND_ENTRY, SECOND_ENTRY_COLOUR, SECOND_ENTRY_SHOWN,
                    STARTUP, TYPED_SLIDERS, TYPING, channels)
@@ -216,19 +218,26 @@ def check_scaled(p):
     check_close(p, "GDK_SCALE=2: ")
 
 
-def run(binary, extra_env, steps):
+def wanted(step):
+    """False for a step left out by E2E_ONLY (while working on a few: their
+    names, comma-separated)."""
+    only = os.environ.get("E2E_ONLY")
+    return not only or step.__name__ in only.split(",")
+
+
+def run(binary, extra_env, steps, scale=1):
     """Starts the program and runs the steps on it; a step that breaks down
-    counts as one failure, and the others still run."""
+    counts as one failure, and the others still run. `scale`: the size of
+    the window beside the layout's."""
     try:
-        p = Program(binary, extra_env)
+        p = Program(binary, extra_env, scale=scale)
     except Exception as e:
         report("start-up%s: the window appears" % (" with %s" % extra_env if extra_env else ""),
                False, str(e))
         return
-    only = os.environ.get("E2E_ONLY")  # while working on a few: their names, comma-separated
     try:
         for step in steps:
-            if only and step.__name__ not in only.split(",") and step.__name__ != "check_startup":
+            if not wanted(step) and step.__name__ != "check_startup":
                 continue
             try:
                 step(p)
@@ -252,9 +261,17 @@ def main():
                        habits.check_open_list_shortcuts, habits.check_list_typing,
                        habits.check_list_type_ahead, habits.check_held_arrow,
                        habits.check_trough_clicks,
-                       lambda p: habits.check_second_program(p, binary), check_close])
+                       lambda p: habits.check_second_program(p, binary), picture.check_whole_texts,
+                       check_close])
     run(binary, None, [habits.check_list_focus_ring])  # before any key has been pressed
     run(binary, {"GDK_SCALE": "2"}, [habits.check_scaled_swatch, check_scaled])
+    fonts = picture.font_settings(14)
+    run(binary, {"GDK_DPI_SCALE": "1.5"}, [picture.check_text_scale], scale=1.5)
+    run(binary, {"XDG_CONFIG_HOME": fonts}, [picture.check_text_scale], scale=14 / 11)
+    shutil.rmtree(fonts)
+    picture.set_xft_dpi(120)
+    run(binary, None, [picture.check_text_scale], scale=1.25)
+    picture.set_xft_dpi(None)
     try:
         manager = habits.WindowManager()
     except Exception as e:
@@ -265,6 +282,11 @@ def main():
         manager.stop()
     habits.check_closed_from_outside(binary)
     habits.check_no_display(binary)
+    for check in [habits.check_hardened, picture.check_first_frame, picture.check_left_to_right]:
+        if wanted(check):
+            check(binary)
+    if len(sys.argv) > 2 and wanted(picture.save_screenshot):
+        picture.save_screenshot(binary, sys.argv[2])
     print("%d passed, %d failed" % (results["passed"], results["failed"]))
     return 0 if results["failed"] == 0 else 1
 

@@ -574,3 +574,23 @@ def check_focus_returns_framed(p):
         expect("framed: the focus comes back after the F1 box", p.focused, "Hex888Field")
     finally:
         driver.X.destroy_window(other)
+
+
+# ---- the build ----------------------------------------------------------------------
+
+
+def check_hardened(binary):
+    """Built with the distribution's usual hardening: fortified calls, the
+    stack protector, full RELRO with immediate binding, a PIE."""
+    def read(*args):
+        return subprocess.run(["readelf", "--wide"] + list(args) + [binary], capture_output=True,
+                              text=True).stdout
+
+    symbols, dynamic, headers = read("--dyn-syms"), read("--dynamic"), read("--program-headers", "--file-header")
+    cases = [("fortified calls (_FORTIFY_SOURCE=2)", "_chk@" in symbols),
+             ("the stack protector", "__stack_chk_fail" in symbols),
+             ("RELRO", "GNU_RELRO" in headers),
+             ("immediate binding (-z now)", "BIND_NOW" in dynamic or ("FLAGS_1" in dynamic and " NOW" in dynamic)),
+             ("position independent (PIE)", "DYN (Position-Independent Executable" in headers)]
+    for name, ok in cases:
+        report("hardened: %s" % name, ok, "readelf shows none in %s" % binary)

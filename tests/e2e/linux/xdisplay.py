@@ -4,7 +4,9 @@ the redraws of a window and XTest input without a process per event, through
 libX11, libXdamage and libXtst themselves."""
 import ctypes
 import ctypes.util
+import select
 import subprocess
+import time
 
 _x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
 _x.XOpenDisplay.restype = ctypes.c_void_p
@@ -47,6 +49,18 @@ _x.XStoreName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_char_p]
 _x.XPending.argtypes = [ctypes.c_void_p]
 _x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
 _x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+_x.XGrabServer.argtypes = [ctypes.c_void_p]
+_x.XUngrabServer.argtypes = [ctypes.c_void_p]
+_x.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_char_p)]
+_x.XFree.argtypes = [ctypes.c_void_p]
+_x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_x.XSetErrorHandler.restype = ctypes.c_void_p
+_x.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+# Windows that cannot be watched (input-only ones, or gone already) are of no
+# interest to first_frame: their errors are dropped.
+_ignore_errors = _ERROR_HANDLER(lambda dpy, error: 0)
 _damage = ctypes.CDLL(ctypes.util.find_library("Xdamage") or "libXdamage.so.1")
 _damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
                                           ctypes.POINTER(ctypes.c_int)]
@@ -66,6 +80,10 @@ _x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _ALL_PLANES = 0xFFFFFFFF
 _Z_PIXMAP = 2
 _CLIENT_MESSAGE = 33
+_CREATE_NOTIFY = 16
+_MAP_NOTIFY = 19
+_SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+_DAMAGE_REPORT_NON_EMPTY = 3
 
 
 class _ClientMessage(ctypes.Structure):
@@ -88,9 +106,25 @@ class _DamageNotify(ctypes.Structure):
                 ("area", _Rectangle), ("geometry", _Rectangle)]
 
 
+class _CreateNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("parent", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("border_width", ctypes.c_int),
+                ("override_redirect", ctypes.c_int)]
+
+
+class _MapNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
+                ("override_redirect", ctypes.c_int)]
+
+
 class _Event(ctypes.Union):
     _fields_ = [("client", _ClientMessage), ("damage", _DamageNotify),
-                ("pad", ctypes.c_long * 24)]
+                ("create", _CreateNotify), ("map", _MapNotify), ("pad", ctypes.c_long * 24)]
 
 
 class Display:
@@ -102,14 +136,18 @@ class Display:
 
     def row(self, x, y, width):
         """(r, g, b) of `width` screen pixels from (x, y) rightwards."""
-        image = _x.XGetImage(self.dpy, self.root, x, y, width, 1, _ALL_PLANES, _Z_PIXMAP)
+        return self.rows(self.root, x, y, width, 1)[0]
+
+    def rows(self, drawable, x, y, width, height):
+        """The pixels of a rectangle of a window, row by row of (r, g, b)."""
+        image = _x.XGetImage(self.dpy, drawable, x, y, width, height, _ALL_PLANES, _Z_PIXMAP)
         if not image:
-            raise RuntimeError("cannot read the screen at %d,%d" % (x, y))
+            raise RuntimeError("cannot read %dx%d at %d,%d" % (width, height, x, y))
         try:
-            values = [_x.XGetPixel(image, i, 0) for i in range(width)]
+            values = [[_x.XGetPixel(image, i, j) for i in range(width)] for j in range(height)]
         finally:
             _x.XDestroyImage(image)
-        return [((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF) for v in values]
+        return [[((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF) for v in row] for row in values]
 
     def pixel(self, x, y):
         return self.row(x, y, 1)[0]
@@ -166,6 +204,52 @@ class Display:
         code = _x.XKeysymToKeycode(self.dpy, _x.XStringToKeysym(name.encode()))
         _xtst.XTestFakeKeyEvent(self.dpy, code, 1 if press else 0, 0)
         _x.XFlush(self.dpy)
+
+
+def first_frame(start, name, width, height, timeout=20.0):
+    """Calls start() to start a program and returns its window called `name`
+    and that window's first frame (rows of pixels, `width` by `height`), read
+    with the server grabbed as soon as the first drawing into the window is
+    reported, so that no later frame can come in between."""
+    display = Display()
+    dpy = display.dpy
+    base, error = ctypes.c_int(), ctypes.c_int()
+    if not _damage.XDamageQueryExtension(dpy, ctypes.byref(base), ctypes.byref(error)):
+        raise RuntimeError("no DAMAGE extension")
+    _x.XSelectInput(dpy, display.root, _SUBSTRUCTURE_NOTIFY_MASK)
+    _x.XSync(dpy, 0)
+    earlier = _x.XSetErrorHandler(ctypes.cast(_ignore_errors, ctypes.c_void_p))
+    start()
+    window, frame = None, None
+    event = _Event()
+    end = time.monotonic() + timeout
+    try:
+        while frame is None:
+            while not _x.XPending(dpy):
+                if time.monotonic() > end:
+                    raise RuntimeError("no frame of %r was drawn" % name)
+                select.select([_x.XConnectionNumber(dpy)], [], [], 0.05)
+            _x.XNextEvent(dpy, ctypes.byref(event))
+            if event.create.type == _CREATE_NOTIFY and not event.create.override_redirect:
+                # Watched from its creation on, so that no drawing slips past.
+                _damage.XDamageCreate(dpy, event.create.window, _DAMAGE_REPORT_NON_EMPTY)
+            elif event.map.type == _MAP_NOTIFY and window is None:
+                title = ctypes.c_char_p()
+                if _x.XFetchName(dpy, event.map.window, ctypes.byref(title)) and title.value:
+                    if title.value.decode() == name:
+                        window = event.map.window
+                    _x.XFree(title)
+            elif event.damage.type == base.value and window is not None and event.damage.drawable == window:
+                _x.XGrabServer(dpy)
+                try:
+                    frame = display.rows(window, 0, 0, width, height)
+                finally:
+                    _x.XUngrabServer(dpy)
+                    _x.XFlush(dpy)
+    finally:
+        display.close()
+        _x.XSetErrorHandler(earlier)
+    return window, frame
 
 
 class Redraws:

@@ -1,0 +1,350 @@
+"""Checks of what the window shows: the same picture in every locale, texts
+read left to right and drawn whole, the same picture only larger at a larger
+text scale, and a first frame that is the settled one."""
+import os
+import struct
+import subprocess
+import tempfile
+import time
+import zlib
+
+import driver
+import xdisplay
+import gi
+from controls import CLIENT, CONTROLS
+from driver import (BACKGROUND, BLOCK_C, ON_BACKGROUND, ON_C, Atspi, Program, expect, focus, keys, poll,
+                    report, scaled, scaled_rect, type_text, xdo)
+
+gi.require_version("Pango", "1.0")
+gi.require_version("PangoCairo", "1.0")
+from gi.repository import Pango, PangoCairo  # noqa: E402
+
+# The controls with a text of their own, read through AT-SPI.
+FIELDS = ["RedReadout", "GreenReadout", "BlueReadout", "Hex565Field", "Hex888Field", "RgbField"]
+RIGHT_TO_LEFT = ["ar_EG.UTF-8", "he_IL.UTF-8"]
+
+
+def picture(p, scale=1):
+    """The client area's pixels, row by row."""
+    ox, oy = p.origin()
+    width, height = CLIENT[0] * scale, CLIENT[1] * scale
+    return [driver.X.row(ox, oy + y, width) for y in range(height)]
+
+
+def settled_picture(p):
+    """The picture once it has stayed the same for half a second."""
+    last = picture(p)
+    for _ in range(20):
+        time.sleep(0.5)
+        now = picture(p)
+        if now == last:
+            return now
+        last = now
+    return last
+
+
+def where_differs(a, b, scale=1):
+    """The controls (by layout rectangle) whose pixels differ, and how many."""
+    odd = [(x, y) for y, (ra, rb) in enumerate(zip(a, b)) for x, (ca, cb) in enumerate(zip(ra, rb))
+           if ca != cb]
+    names = []
+    for _, name, _k, x, y, w, h in CONTROLS:
+        if any(x * scale <= ox < (x + w) * scale and y * scale <= oy < (y + h) * scale
+               for ox, oy in odd):
+            names.append(name)
+    return len(odd), names
+
+
+def private_locales():
+    """A folder with the right-to-left locales compiled from Debian's
+    `locales` sources (for LOCPATH), so that the machine's own set is left
+    as it is; None where they cannot be made."""
+    folder = tempfile.mkdtemp(prefix="kolorvik-locales-")
+    for name in RIGHT_TO_LEFT:
+        source = name.split(".")[0]
+        made = subprocess.run(["localedef", "-i", source, "-f", "UTF-8", os.path.join(folder, name)],
+                              capture_output=True, text=True)
+        if not os.path.isdir(os.path.join(folder, name)):
+            report("locale %s can be made (Debian: locales)" % name, False, made.stderr.strip())
+            return None
+    return folder
+
+
+def character_lefts(p, name):
+    """Where each character of a field's text begins, in window coordinates."""
+    c = p.controls[name]
+    c.clear_cache()
+    text = c.get_text_iface()
+    length = text.get_character_count()
+    return [text.get_character_extents(i, Atspi.CoordType.WINDOW).x for i in range(length)]
+
+
+def check_left_to_right(binary):
+    """In a right-to-left locale the window looks as in any other, and its
+    texts read from left to right."""
+    try:
+        reference = Program(binary, {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
+    except Exception as e:
+        report("left to right: the window appears", False, str(e))
+        return
+    try:
+        want = settled_picture(reference)
+    finally:
+        reference.stop()
+    folder = private_locales()
+    if folder is None:
+        return
+    try:
+        for lang in RIGHT_TO_LEFT:
+            env = {"LANG": lang, "LC_ALL": lang, "LOCPATH": folder}
+            try:
+                p = Program(binary, env)
+            except Exception as e:
+                report("%s: the window appears" % lang, False, str(e))
+                continue
+            try:
+                seen = settled_picture(p)
+                count, names = where_differs(seen, want)
+                report("%s: the window looks as in the C locale (captions, readouts, the list's "
+                       "arrow on its right)" % lang, count == 0,
+                       "%d pixels differ, in %s" % (count, ", ".join(names)))
+                focus(p, "Hex888Field")
+                type_text("#FF3F1F")
+                poll(lambda: p.text("RedReadout"), "255 / 31")
+                for name in FIELDS:
+                    lefts = character_lefts(p, name)
+                    report("%s: %s reads left to right (%r)" % (lang, name, p.text(name)),
+                           lefts == sorted(lefts) and len(set(lefts)) == len(lefts),
+                           "characters begin at %s" % lefts)
+            finally:
+                p.stop()
+    finally:
+        subprocess.run(["rm", "-rf", folder])
+
+
+# ---- every text whole --------------------------------------------------------
+
+# Typed into a field, and what each field then shows: the widest texts that
+# the fields and readouts are made to show.
+WIDEST_TEXTS = [
+    ("RgbField", "RGB(255,255,255)",
+     {"Hex888Field": "&HFFFFFF", "Hex565Field": "&HFFFF", "RedReadout": "255 / 31",
+      "GreenReadout": "255 / 63", "BlueReadout": "255 / 31"}),
+    ("Hex888Field", "&HFFFFFF", {"RgbField": "RGB( 255, 255, 255)", "Hex888Field": "&HFFFFFF"}),
+]
+
+
+def layout_rect(name, scale=1):
+    for _, n, _k, x, y, w, h in CONTROLS:
+        if n == name:
+            return scaled_rect(x, y, w, h, scale)
+    raise KeyError(name)
+
+
+def field_whole(p, name, scale=1):
+    """None if the field shows its whole text, else what is cut. An entry
+    scrolls its text to keep the caret in view: with the caret at the end the
+    text stays where it begins with the caret at the start only if it fits."""
+    c = p.controls[name]
+    c.clear_cache()
+    text = c.get_text_iface()
+    count = text.get_character_count()
+
+    def extents(i):
+        e = text.get_character_extents(i, Atspi.CoordType.WINDOW)
+        return e.x, e.x + e.width
+
+    text.set_caret_offset(0)
+    time.sleep(0.1)
+    start = extents(0)[0]
+    text.set_caret_offset(count)
+    time.sleep(0.1)
+    at_end, right = extents(0)[0], extents(count - 1)[1]
+    x, _, w, _ = layout_rect(name, scale)
+    if at_end != start:
+        return "scrolled by %d pixels to show its end" % (start - at_end)
+    if right > x + w:
+        return "its text reaches %d, the field ends at %d" % (right, x + w)
+    return None
+
+
+def labels(p):
+    """The accessible labels by their control's name, found where the layout
+    puts them."""
+    found = {}
+    panel = p.frame.get_child_at_index(0)
+    for i in range(panel.get_child_count()):
+        child = panel.get_child_at_index(i)
+        if child.get_role_name() != "label":
+            continue
+        e = child.get_extents(Atspi.CoordType.WINDOW)
+        for _, name, kind, x, y, _w, _h in CONTROLS:
+            if kind == "label" and (e.x, e.y) == scaled_rect(x, y, 1, 1, p.scale)[:2]:
+                found[name] = child
+    return found
+
+
+def widest_entries(entries, count=3):
+    """The entries that are widest in the desktop's sans font (the order
+    hardly changes with the size)."""
+    layout = Pango.Layout.new(PangoCairo.FontMap.get_default().create_context())
+    widths = []
+    for entry in entries:
+        layout.set_text(entry, -1)
+        widths.append((layout.get_pixel_size()[0], entry))
+    return [entry for _, entry in sorted(widths, reverse=True)[:count]]
+
+
+def check_whole_texts(p):
+    """The widest codes, readouts, every caption and the widest list entries
+    are drawn whole in the fields that the layout gives them."""
+    scale = p.scale
+    for name, label in labels(p).items():
+        text = label.get_text_iface()
+        caption = text.get_text(0, -1)
+        if not caption.strip():
+            continue
+        e = text.get_range_extents(0, len(caption), Atspi.CoordType.WINDOW)
+        x, y, w, h = layout_rect(name, scale)
+        report("whole texts: the caption %r inside its %dx%d" % (caption, w, h),
+               x <= e.x and e.x + e.width <= x + w and y <= e.y and e.y + e.height <= y + h,
+               "drawn at %s" % ((e.x, e.y, e.width, e.height),))
+    for field, typed, shown in WIDEST_TEXTS:
+        focus(p, field)
+        type_text(typed)
+        for name, want in shown.items():
+            poll(lambda n=name: p.text(n), want)
+            cut = field_whole(p, name, scale)
+            report("whole texts: %s shows %r whole" % (name, p.text(name)), cut is None, str(cut))
+    focus(p, "NamedColourList")
+    _, _, width, height = layout_rect("NamedColourList", scale)
+    for entry in widest_entries(p.entries()):
+        time.sleep(1.2)  # what was typed before is forgotten
+        type_text(entry.split(" ")[0])
+        chosen = poll(lambda: p.text("NamedColourList"), entry)
+        e = p.controls["NamedColourList"].get_extents(Atspi.CoordType.WINDOW)
+        report("whole texts: the closed list shows %r whole in its %dx%d" % (entry, width, height),
+               chosen == entry and (e.width, e.height) == (width, height),
+               "chose %r, the list became %dx%d" % (chosen, e.width, e.height))
+
+
+# ---- the first frame ------------------------------------------------------------
+
+
+def check_first_frame(binary):
+    """The first frame already shows the window as it stays."""
+    started = []
+    try:
+        window, first = xdisplay.first_frame(
+            lambda: started.append(subprocess.Popen([binary], stdin=subprocess.DEVNULL)), "Kolorvik", *CLIENT)
+        time.sleep(1)
+        later = driver.X.rows(window, 0, 0, *CLIENT)
+        count, names = where_differs(first, later)
+        report("first frame: the same, pixel for pixel, as a second later", count == 0,
+               "%d pixels differ, in %s" % (count, ", ".join(names)))
+    except Exception as e:
+        report("first frame: the window is drawn", False, str(e))
+    finally:
+        for process in started:
+            process.kill()
+            process.wait()
+
+
+# ---- a larger text scale ----------------------------------------------------------
+
+
+def font_settings(points):
+    """A settings folder (for XDG_CONFIG_HOME) whose GTK font is `points` large."""
+    folder = tempfile.mkdtemp(prefix="kolorvik-font-")
+    os.makedirs(os.path.join(folder, "gtk-3.0"))
+    with open(os.path.join(folder, "gtk-3.0", "settings.ini"), "w") as f:
+        f.write("[Settings]\ngtk-font-name=Sans %d\n" % points)
+    return folder
+
+
+def set_xft_dpi(dpi):
+    """A desktop's text scaling factor, as X resources carry it to GTK;
+    None takes it off again."""
+    if dpi is None:
+        subprocess.run(["xrdb", "-remove"], check=True)
+    else:
+        subprocess.run(["xrdb", "-merge"], input="Xft.dpi: %d\n" % dpi, text=True, check=True)
+
+
+def check_text_scale(p):
+    """The whole layout enlarged by the text scale, its texts whole, and the
+    sampler still on the pixel under the pointer."""
+    s = p.scale
+    what = "text scale %g" % s
+    _, _, w, h = p.geometry()
+    want = (scaled(CLIENT[0], s), scaled(CLIENT[1], s))
+    report("%s: the client area is %dx%d" % (what, want[0], want[1]), (w, h) == want, "was %dx%d" % (w, h))
+    placed = {}
+    panel = p.frame.get_child_at_index(0)
+    for i in range(panel.get_child_count()):
+        child = panel.get_child_at_index(i)
+        e = child.get_extents(Atspi.CoordType.WINDOW)
+        for _, name, _k, x, y, _w, _h in CONTROLS:
+            if (e.x, e.y) == scaled_rect(x, y, 1, 1, s)[:2]:
+                placed[name] = child
+    odd = []
+    for _, name, _k, x, y, cw, ch in CONTROLS:
+        if name not in placed:
+            odd.append("%s not found" % name)
+            continue
+        e = placed[name].get_extents(Atspi.CoordType.WINDOW)
+        if (e.x, e.y, e.width, e.height) != scaled_rect(x, y, cw, ch, s):
+            odd.append("%s at %s" % (name, (e.x, e.y, e.width, e.height)))
+    report("%s: every control where the layout puts it, enlarged" % what, odd == [], "; ".join(odd))
+    check_whole_texts(p)
+    ox, oy = p.origin()
+    # Inside the swatch's border, which is as many whole pixels wide as it
+    # becomes at this scale.
+    border = scaled(2, s)
+    left, top, sw, sh = layout_rect("Swatch", s)
+    left, top, sw, sh = left + border, top + border, sw - 2 * border, sh - 2 * border
+    swatch = (ox + left + sw // 2, oy + top + sh // 2)
+    corner = (ox + left + sw - 1, oy + top + sh - 1)
+
+    def shown():
+        return p.text("RgbField"), driver.X.pixel(*swatch), driver.X.pixel(*corner)
+
+    keys("Tab")
+    xdo("mousemove", *ON_BACKGROUND)
+    keys("F4")
+    c = BLOCK_C[4]
+    expect("%s: F4 reads the pixel under the pointer, the swatch shows it to its edge" % what, shown,
+           ("RGB( %d, %d, %d)" % BACKGROUND, BACKGROUND, BACKGROUND))
+    xdo("mousemove", *ON_C)
+    expect("%s: and follows the pointer" % what, shown, ("RGB( %d, %d, %d)" % c, c, c))
+    keys("F4")
+    expect("%s: F4 again ends sampling in step" % what, lambda: p.text("Hex888Field"), "&H%02X%02X%02X" % c)
+
+
+# ---- the screenshot -------------------------------------------------------------------
+
+
+def write_png(path, rows):
+    """Rows of (r, g, b) as an 8-bit RGB PNG file."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
+    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+                + chunk(b"IEND", b""))
+
+
+def save_screenshot(binary, path):
+    """The window once settled after start-up, for the README."""
+    try:
+        p = Program(binary, {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
+    except Exception as e:
+        report("screenshot: the window appears", False, str(e))
+        return
+    try:
+        write_png(path, settled_picture(p))
+    finally:
+        p.stop()
+    report("screenshot: the settled window in %s" % os.path.basename(path), os.path.getsize(path) > 0)
