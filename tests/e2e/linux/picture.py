@@ -24,6 +24,9 @@ FIELDS = ["RedReadout", "GreenReadout", "BlueReadout", "Hex565Field", "Hex888Fie
 RIGHT_TO_LEFT = ["ar_EG.UTF-8", "he_IL.UTF-8"]
 
 
+C_LOCALE = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+
+
 def picture(p, scale=1):
     """The client area's pixels, row by row."""
     ox, oy = p.origin()
@@ -79,13 +82,20 @@ def character_lefts(p, name):
     return [text.get_character_extents(i, Atspi.CoordType.WINDOW).x for i in range(length)]
 
 
+def start(binary, env, what):
+    """The program started with env, or None with its failure reported under what."""
+    try:
+        return Program(binary, env)
+    except Exception as e:
+        report("%s: the window appears" % what, False, str(e))
+        return None
+
+
 def check_left_to_right(binary):
     """In a right-to-left locale the window looks as in any other, and its
     texts read from left to right."""
-    try:
-        reference = Program(binary, {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
-    except Exception as e:
-        report("left to right: the window appears", False, str(e))
+    reference = start(binary, C_LOCALE, "left to right")
+    if reference is None:
         return
     try:
         want = settled_picture(reference)
@@ -96,11 +106,8 @@ def check_left_to_right(binary):
         return
     try:
         for lang in RIGHT_TO_LEFT:
-            env = {"LANG": lang, "LC_ALL": lang, "LOCPATH": folder}
-            try:
-                p = Program(binary, env)
-            except Exception as e:
-                report("%s: the window appears" % lang, False, str(e))
+            p = start(binary, {"LANG": lang, "LC_ALL": lang, "LOCPATH": folder}, lang)
+            if p is None:
                 continue
             try:
                 seen = settled_picture(p)
@@ -338,10 +345,8 @@ def write_png(path, rows):
 
 def save_screenshot(binary, path):
     """The window once settled after start-up, for the README."""
-    try:
-        p = Program(binary, {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
-    except Exception as e:
-        report("screenshot: the window appears", False, str(e))
+    p = start(binary, C_LOCALE, "screenshot")
+    if p is None:
         return
     try:
         write_png(path, settled_picture(p))
