@@ -82,6 +82,8 @@ enum class SliderAction : int32_t {
 void ReportSliderAction(ControlId id, SliderAction action, int32_t thumb = 0);
 // The position an action leads to from `from`, clamped; what the report uses.
 int32_t SliderPositionAfter(const ControlRecord& c, int32_t from, SliderAction action, int32_t thumb);
+// The last position a user can bring the slider to: maximum - page + 1.
+int32_t SliderTop(const ControlRecord& c);
 
 enum Modifier : uint32_t { kNoModifier = 0, kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8 };
 struct KeyEvent {

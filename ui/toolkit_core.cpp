@@ -50,8 +50,7 @@ ControlRecord* Record(ControlId id) {
 }
 
 int32_t Clamp(const ControlRecord& c, int32_t position) {
-  const int32_t top = std::max(c.range.minimum, c.range.maximum - c.range.page + 1);
-  return std::clamp(position, c.range.minimum, top);
+  return std::clamp(position, c.range.minimum, SliderTop(c));
 }
 
 // Enters the control in the table, has the backend make it, and takes it out
@@ -119,6 +118,12 @@ void ReportNotification(ControlId id, Notification kind) {
 void ReportCommand(int32_t command) { g_queue.push_back({EventKind::Command, command}); }
 
 void ReportCloseRequest() { g_queue.push_back({EventKind::CloseRequest, 0}); }
+
+// In 64 bits, so that no range can wrap it; never below the minimum.
+int32_t SliderTop(const ControlRecord& c) {
+  const int64_t top = int64_t{c.range.maximum} - c.range.page + 1;
+  return static_cast<int32_t>(std::clamp<int64_t>(top, c.range.minimum, INT32_MAX));
+}
 
 int32_t SliderPositionAfter(const ControlRecord& c, int32_t from, SliderAction action, int32_t thumb) {
   // 64 bits, so that a step from the ends of the integer range cannot wrap.

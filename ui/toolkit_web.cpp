@@ -215,7 +215,7 @@ bool CreateLabel(const tk::ControlRecord& c, std::string_view text) {
 bool CreateSlider(const tk::ControlRecord& c) {
   Create(c, "", 0);
   // The last position the shared code lets it reach: where the thumb ends.
-  WebSetSliderRange(c.id, c.range.minimum, tk::SliderPositionAfter(c, 0, tk::SliderAction::Track, INT32_MAX));
+  WebSetSliderRange(c.id, c.range.minimum, tk::SliderTop(c));
   WebSetSlider(c.id, c.position);
   return true;
 }

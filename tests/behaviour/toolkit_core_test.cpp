@@ -103,6 +103,15 @@ TEST_F(ToolkitCore, SliderStepsNeverWrapAtTheEndsOfTheRange) {
   narrow.range = {0, 3, 10};
   EXPECT_EQ(tk::SliderPositionAfter(narrow, 0, A::PageRight, 0), 0);
   EXPECT_EQ(tk::SliderPositionAfter(narrow, 0, A::Track, 2), 0);
+  // A top beyond 32 bits, below them, and the range of this window's sliders.
+  tk::ControlRecord far = wide;
+  far.range = {0, INT32_MAX, 0};
+  EXPECT_EQ(tk::SliderTop(far), INT32_MAX);
+  EXPECT_EQ(tk::SliderPositionAfter(far, 5, A::LineRight, 0), 6);
+  far.range = {INT32_MIN, -5, INT32_MAX};
+  EXPECT_EQ(tk::SliderTop(far), INT32_MIN);
+  far.range = {0, 260, 4};
+  EXPECT_EQ(tk::SliderTop(far), 257);
 }
 
 TEST_F(ToolkitCore, AReportedActionIsShownThenPassedOn) {
