@@ -21,8 +21,7 @@ enum class Request : int32_t { None, Asked, Answered };
 struct State {
   GCancellable* cancellable = nullptr;
   GDBusConnection* bus = nullptr;
-  bool connecting = false;
-  std::string noBus;  // why the session bus could not be reached
+  std::string noBus;  // why the session bus could not be reached; "" while connecting
   Request request = Request::None;
   uint32_t serial = 0;  // of the request asked last; late replies to others are dropped
   guint subscription = 0;
@@ -134,7 +133,6 @@ void OnBus(GObject*, GAsyncResult* result, gpointer) {
   if (error != nullptr) {
     const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     if (!cancelled) {
-      g.connecting = false;
       g.noBus = std::string("no session bus: ") + error->message;
       if (g.request == Request::Asked) Unavailable(g.noBus.c_str());
     }
@@ -142,7 +140,6 @@ void OnBus(GObject*, GAsyncResult* result, gpointer) {
     return;
   }
   g.bus = bus;
-  g.connecting = false;
   if (g.request == Request::Asked) Ask();  // a pick wanted while connecting
 }
 
@@ -151,7 +148,6 @@ void OnBus(GObject*, GAsyncResult* result, gpointer) {
 void Open() {
   g = State();
   g.cancellable = g_cancellable_new();
-  g.connecting = true;
   g_bus_get(G_BUS_TYPE_SESSION, g.cancellable, OnBus, nullptr);
 }
 
@@ -176,13 +172,13 @@ Pick PickColour(uint32_t* colour) {
       return g.answer;
     case Request::None: break;
   }
-  g.request = Request::Asked;
-  if (g.bus != nullptr) {
-    Ask();
-  } else if (!g.connecting) {
+  if (g.bus == nullptr && !g.noBus.empty()) {
     Unavailable(g.noBus.c_str());
-    return PickColour(colour);
+    g.request = Request::None;
+    return Pick::Unavailable;
   }
+  g.request = Request::Asked;
+  if (g.bus != nullptr) Ask();  // else asked as soon as the bus answers
   return Pick::Waiting;
 }
 

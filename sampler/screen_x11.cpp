@@ -109,11 +109,9 @@ void EnumerateMonitors(MonitorCallback callback) {
 
 DeviceContext AcquireScreen() {
   Display* display = ToolkitDisplay();
-  g_screen = {display, display == nullptr || InWaylandSession()};
-  if (g_screen.portal) {
-    g_screen.display = nullptr;
-    portal::Open();
-  }
+  const bool portal = display == nullptr || InWaylandSession();
+  g_screen = {portal ? nullptr : display, portal};
+  if (portal) portal::Open();
   return &g_screen;
 }
 

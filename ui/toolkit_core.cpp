@@ -119,9 +119,10 @@ void ReportCommand(int32_t command) { g_queue.push_back({EventKind::Command, com
 
 void ReportCloseRequest() { g_queue.push_back({EventKind::CloseRequest, 0}); }
 
-// In 64 bits, so that no range can wrap it; never below the minimum.
+// In 64 bits, so that no range can wrap it; never below the minimum. A page
+// under 1 counts as 1, as a scroll bar then stops at its maximum.
 int32_t SliderTop(const ControlRecord& c) {
-  const int64_t top = int64_t{c.range.maximum} - c.range.page + 1;
+  const int64_t top = int64_t{c.range.maximum} - std::max(c.range.page, 1) + 1;
   return static_cast<int32_t>(std::clamp<int64_t>(top, c.range.minimum, INT32_MAX));
 }
 

@@ -55,16 +55,16 @@ enum class LastEdit { Nothing, Typing, Deleting };
 // The widgets behind one row of the shared table.
 struct Control {
   ControlId id = 0;
-  GtkWidget* outer = nullptr;           // what sits in the fixed container (a frame or the control)
-  GtkWidget* inner = nullptr;           // the label, scroll bar, entry, drawing area or combo box
-  GtkAdjustment* adjustment = nullptr;  // slider
-  cairo_surface_t* surface = nullptr;   // canvas, 24 bits per pixel
-  bool repaint = false;                 // canvas: pixels changed since it was last shown
-  GtkListStore* entries = nullptr;      // list, owned by the combo box
-  bool detached = false;                // list: entries being added while the box does not show them
-  std::vector<std::string> held;        // list: entries not yet in the store
-  std::string typed;                    // list: the letters typed ahead, in lower case
-  guint32 typedAt = 0;                  // list: when the last of them was typed
+  ControlKind kind = ControlKind::Label;  // the table's, which never changes
+  GtkWidget* inner = nullptr;             // the label, scroll bar, entry, drawing area or combo box
+  GtkAdjustment* adjustment = nullptr;    // slider
+  cairo_surface_t* surface = nullptr;     // canvas, 24 bits per pixel
+  bool repaint = false;                   // canvas: pixels changed since it was last shown
+  GtkListStore* entries = nullptr;        // list, owned by the combo box
+  bool detached = false;                  // list: entries being added while the box does not show them
+  std::vector<std::string> held;          // list: entries not yet in the store
+  std::string typed;                      // list: the letters typed ahead, in lower case
+  guint32 typedAt = 0;                    // list: when the last of them was typed
   // Edit field: the one level of undo, as an edit control elsewhere keeps it.
   std::string undoText;
   bool canUndo = false;
@@ -104,10 +104,7 @@ Control* Find(ControlId id) {
   return nullptr;
 }
 
-bool Is(const Control* c, ControlKind kind) {
-  const tk::ControlRecord* r = c != nullptr ? tk::FindControl(c->id) : nullptr;
-  return r != nullptr && r->kind == kind;
-}
+bool Is(const Control* c, ControlKind kind) { return c != nullptr && c->kind == kind; }
 
 // Signal handlers carry their control's number as user data.
 gpointer IdData(ControlId id) { return GINT_TO_POINTER(id); }
@@ -207,14 +204,20 @@ GLogWriterOutput OnLog(GLogLevelFlags level, const GLogField* fields, gsize coun
   return g_log_writer_default(level, fields, count, nullptr);
 }
 
+// The Wayland display of the session; null in an X11 session.
+const char* WaylandDisplay() {
+  const char* wayland = g_getenv("WAYLAND_DISPLAY");
+  return wayland != nullptr && *wayland != '\0' ? wayland : nullptr;
+}
+
 // The one line a user sees when the program ends at once for want of a
 // display, naming the one it tried.
 void SayNoDisplay() {
   const char* x11 = g_getenv("DISPLAY");
-  const char* wayland = g_getenv("WAYLAND_DISPLAY");
+  const char* wayland = WaylandDisplay();
   if (x11 != nullptr && *x11 != '\0') {
     g_printerr("kolorvik: cannot open the display \"%s\"\n", x11);
-  } else if (wayland != nullptr && *wayland != '\0') {
+  } else if (wayland != nullptr) {
     g_printerr("kolorvik: cannot open the Wayland display \"%s\" (and DISPLAY is not set)\n", wayland);
   } else {
     g_printerr("kolorvik: no display to open: DISPLAY is not set\n");
@@ -228,7 +231,7 @@ bool Init() {
   // In a Wayland session GDK's own choice, a Wayland client (the sampler
   // picks through the desktop portal there); elsewhere X11 without trying
   // Wayland first. GDK_BACKEND still decides where it is set.
-  if (g_getenv("WAYLAND_DISPLAY") == nullptr) gdk_set_allowed_backends("x11,*");
+  if (WaylandDisplay() == nullptr) gdk_set_allowed_backends("x11,*");
   if (!gtk_init_check(nullptr, nullptr)) {
     SayNoDisplay();
     return false;
@@ -367,7 +370,7 @@ bool Place(const tk::ControlRecord& r, GtkWidget* outer, GtkWidget* inner) {
   gtk_widget_show_all(outer);
   Control c;
   c.id = r.id;
-  c.outer = outer;
+  c.kind = r.kind;
   c.inner = inner;
   g.controls.push_back(std::move(c));
   return true;
@@ -612,9 +615,10 @@ void PageThrough(Control& list, gint pages) {
   AttachEntries(list);
   GtkComboBox* combo = GTK_COMBO_BOX(list.inner);
   const gint count = gtk_tree_model_iter_n_children(GTK_TREE_MODEL(list.entries), nullptr);
+  if (count <= 0) return;
   const gint current = gtk_combo_box_get_active(combo);
   const gint row = std::clamp(std::max(current, 0) + pages * kListPage, 0, count - 1);
-  if (count > 0 && row != current) gtk_combo_box_set_active(combo, row);
+  if (row != current) gtk_combo_box_set_active(combo, row);
 }
 
 // Given once the first frame is out of the way: nobody asks for names before.
@@ -843,7 +847,7 @@ uint32_t ModifiersOf(const GdkEventKey& key) {
 
 // A key on the main window, while it is active or its list's popup is open,
 // goes to the shared code first. Then this backend's own habits: undo in a
-// field and the letters on the closed list.
+// field, and type-ahead and the page keys on the closed list.
 bool TakeKey(GdkEvent* event) {
   GdkEventKey* key = &event->key;
   tk::KeyEvent e;

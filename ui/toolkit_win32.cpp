@@ -19,7 +19,7 @@
 // - Keys: every key for the window reported before its focused control sees it
 //   emulated: taken from the thread's queue in the wait while the window is active
 // - Key repeats: the platform's own mark of an auto-repeat
-//   native: lParam bit 30, or a press a thread keyboard hook saw with no release since
+//   emulated: lParam bit 30, or a press a thread keyboard hook saw with no release since
 // - Focus: which control has it, and focusing one as Tab does
 //   native: GetFocus and SetFocus, a field's whole text selected; given back on activation
 // - Close requests: the close box and the system menu's Close

@@ -83,7 +83,6 @@ TEST_F(ToolkitCore, TabWithNothingFocusedGoesToTheFirstOrTheLast) {
   EXPECT_EQ(fake::FocusedControl(), 0);
   tk::ReportKey({tk::Key::Tab, tk::kShift, true, false, false});
   EXPECT_EQ(fake::FocusedControl(), kList);
-  fake::Reset();
   SetUp();
   tk::ReportKey({tk::Key::Tab, tk::kNoModifier, true, false, false});
   EXPECT_EQ(fake::FocusedControl(), kField);
@@ -110,6 +109,8 @@ TEST_F(ToolkitCore, SliderStepsNeverWrapAtTheEndsOfTheRange) {
   EXPECT_EQ(tk::SliderPositionAfter(far, 5, A::LineRight, 0), 6);
   far.range = {INT32_MIN, -5, INT32_MAX};
   EXPECT_EQ(tk::SliderTop(far), INT32_MIN);
+  far.range = {0, 260, 0};  // no page: the maximum is the top
+  EXPECT_EQ(tk::SliderTop(far), 260);
   far.range = {0, 260, 4};
   EXPECT_EQ(tk::SliderTop(far), 257);
 }
