@@ -221,8 +221,10 @@ var KolorvikScreen = (() => {
     return [Math.round(x + sx), Math.round(y + sy)];
   }
 
+  // The page's colour as it is once the window shows, also for an image that
+  // comes before (the page is not painted until then).
   function pageBackground() {
-    const rgb = getComputedStyle(document.body).backgroundColor.match(/\d+/g);
+    const rgb = getComputedStyle(document.documentElement).getPropertyValue('--page').match(/\d+/g);
     return rgb && rgb.length >= 3 ? rgb.slice(0, 3).map(Number) : [255, 255, 255];
   }
 

@@ -75,8 +75,8 @@ var KolorvikPage = (() => {
     showHint(true);
     // The frame as kolorvik.css draws it, not read back from the page: any
     // read of style or layout now, before the controls exist, would cost the
-    // first frame a style and layout of its own. The page does not scroll, so
-    // the viewport is the screen.
+    // first frame a style and layout of its own. The panel stays put on the
+    // screen however the page scrolls, so the viewport is the screen.
     heap[sizes >> 2] = viewportExtent('width');
     heap[(sizes >> 2) + 1] = viewportExtent('height');
     heap[(sizes >> 2) + 2] = 2 * FrameBorder;
@@ -418,12 +418,12 @@ var KolorvikPage = (() => {
 
   // ---- focus and keys ------------------------------------------------------------
 
+  // The control that has the focus; with the list open, an entry of its
+  // picker has it, inside the list.
   function focused() {
     const active = document.activeElement;
-    for (const [id, c] of controls) {
-      if (c.el === active) return id;
-    }
-    return 0;
+    const el = active && active.closest ? active.closest('[data-control]') : null;
+    return el ? Number(el.dataset.control) : 0;
   }
 
   function focus(id) {

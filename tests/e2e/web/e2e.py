@@ -8,6 +8,7 @@ Serves BUILD_DIR/page, the page's own folder. Prints one line per check and
 closes with "N passed, N failed". E2E_ONLY=start-up,close runs only the steps
 named (start-up always runs)."""
 import os
+import shutil
 import sys
 import tempfile
 import time
@@ -560,8 +561,6 @@ def main():
     if shots:
         os.makedirs(shots, exist_ok=True)
     site = os.path.join(build, "page")
-    if not os.path.isdir(site):  # a build from before the page had a folder of its own
-        site = build
     server, url = serve(site)
     work = tempfile.mkdtemp(prefix="kolorvik-web-e2e-")
     image = os.path.join(work, "mockup.png")
@@ -595,6 +594,8 @@ def main():
     finally:
         browser.quit()
         server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(web_tool.WORK, ignore_errors=True)
     print("%d passed, %d failed" % (results["passed"], results["failed"]))
     return 1 if results["failed"] else 0
 

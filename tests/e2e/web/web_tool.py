@@ -140,6 +140,21 @@ def check_box_over_open_list(p):
     report("focus: ...the list was open when the box came", opened is True, repr(opened))
 
 
+def check_tab_over_open_list(p):
+    """Tab and Shift+Tab over the open list go on from the list, whose picker
+    holds the focus then."""
+    for key, modifiers, want in [("Tab", 0, "RedReadout"), ("Tab", SHIFT, "RgbField")]:
+        p.click_control("RgbField")
+        p.b.key("Tab")
+        poll(p.focused, "NamedColourList", 2)
+        p.b.key("Down", modifiers=ALT)
+        poll(lambda: p.b.js("return document.querySelector('select').matches(':open');"), True, 3)
+        p.b.key(key, modifiers=modifiers)
+        expect("focus: %s over the open list goes to %s" % ("Shift+Tab" if modifiers else "Tab", want),
+               p.focused, want, 2)
+        p.b.keys(Keys.ESCAPE)
+
+
 def hint(p):
     return p.b.js("const h = document.querySelector('.hint'); return h ? h.textContent : null;")
 
@@ -535,6 +550,7 @@ def check_installable(p):
 def steps(p, site):
     return [("serving", lambda: check_serving(p, site)), ("whole texts", lambda: check_whole_texts(p)),
             ("box over the list", lambda: check_box_over_open_list(p)),
+            ("tab over the list", lambda: check_tab_over_open_list(p)),
             ("image limit", lambda: check_image_limit(p)),
             ("unshowable files", lambda: check_unshowable_files(p)),
             ("moving images", lambda: check_moving_images(p)),
