@@ -81,7 +81,7 @@ awk '
       if (k == 2) { pm = m; pd = d; pr = r }
       printf "%-12s %6.1f (%5.1f-%5.1f) %6.1f (%5.1f-%5.1f) %5.1f (%4.1f-%4.1f)\n", name, m, ml, mh, d, dl, dh, r, rl, rh
       ratio[k] = sprintf("%-12s mapped %.2fx  drawn %.2fx  memory %.2fx", name, m / bm, d / bd, r / br)
-      plain[k] = sprintf("%-12s mapped %.2fx  drawn %.2fx  memory %.2fx", name, m / pm, d / pd, r / pr)
+      if (k >= 3) plain[k] = sprintf("%-12s mapped %.2fx  drawn %.2fx  memory %.2fx", name, m / pm, d / pd, r / pr)
     }
     print "Relative to " order[1] " (goal for kolorvik: at most 1.15x):"
     for (k = 2; k <= names; k++) print "  " ratio[k]

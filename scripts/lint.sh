@@ -68,8 +68,9 @@ done
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! printf '%s\n' "${tidy[@]}" |
-  xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet >"$log" 2>/dev/null; then
-  grep -E '(warning|error):' "$log" | sort -u
+  xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet >"$log" 2>&1; then
+  # A clang-tidy that failed without a finding (missing, crashed) says why.
+  grep -E '(warning|error):' "$log" | sort -u || tail -20 "$log"
   failed+=(clang-tidy)
 fi
 

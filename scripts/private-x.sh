@@ -1,8 +1,9 @@
 # shellcheck shell=bash
-# Sourced: the one private X server of the end-to-end suites, the benchmarks
-# and scripts/: Xvfb on a display it picks itself, private settings and
-# runtime directories, and (unless --no-bus) a session bus of its own, through
-# which GTK's accessibility tree is reached.
+# Sourced: the one private X server of the end-to-end suites and the
+# benchmarks (and, through scripts/wine-env.sh, of Wine's sessions): Xvfb on
+# a display it picks itself, private settings and runtime directories, and
+# (unless --no-bus) a session bus of its own, through which GTK's
+# accessibility tree is reached.
 #
 #   . scripts/private-x.sh
 #   trap private_x_stop EXIT

@@ -2,6 +2,7 @@
 read left to right and drawn whole, the same picture only larger at a larger
 text scale, and a first frame that is the settled one."""
 import os
+import shutil
 import struct
 import subprocess
 import tempfile
@@ -69,6 +70,7 @@ def private_locales():
                               capture_output=True, text=True)
         if not os.path.isdir(os.path.join(folder, name)):
             report("locale %s can be made (Debian: locales)" % name, False, made.stderr.strip())
+            shutil.rmtree(folder, ignore_errors=True)
             return None
     return folder
 
@@ -126,7 +128,7 @@ def check_left_to_right(binary):
             finally:
                 p.stop()
     finally:
-        subprocess.run(["rm", "-rf", folder])
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 # ---- every text whole --------------------------------------------------------
@@ -161,12 +163,22 @@ def field_whole(p, name, scale=1):
         e = text.get_character_extents(i, Atspi.CoordType.WINDOW)
         return e.x, e.x + e.width
 
-    text.set_caret_offset(0)
-    time.sleep(0.1)
-    start = extents(0)[0]
-    text.set_caret_offset(count)
-    time.sleep(0.1)
-    at_end, right = extents(0)[0], extents(count - 1)[1]
+    def settled(caret):
+        """The first character's place once the field has moved its caret
+        there and drawn itself again: two reads a tenth apart agree."""
+        text.set_caret_offset(caret)
+        last = None
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = extents(0)[0]
+            if now == last and text.get_caret_offset() == caret:
+                break
+            last = now
+        return last
+
+    start = settled(0)
+    at_end, right = settled(count), extents(count - 1)[1]
     x, _, w, _ = layout_rect(name, scale)
     if at_end != start:
         return "scrolled by %d pixels to show its end" % (start - at_end)

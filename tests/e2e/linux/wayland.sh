@@ -16,5 +16,10 @@ for tool in sway wayvnc grim slurp Xwayland xhost pipewire /usr/libexec/xdg-desk
     exit 1
   fi
 done
-# The system's Python: the AT-SPI and GIO bindings come from Debian's packages.
-/usr/bin/python3 -B "$here/wayland.py" "$binary"
+# The desktop runs as an unprivileged user of its own, which only root can
+# make and switch to: through sudo when the caller is not root, as
+# scripts/install-deps.sh does. The system's Python: the AT-SPI and GIO
+# bindings come from Debian's packages.
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+"${sudo[@]}" /usr/bin/python3 -B "$here/wayland.py" "$binary"
