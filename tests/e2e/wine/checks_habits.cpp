@@ -63,11 +63,7 @@ bool FollowsThePointer(COLORREF next, int32_t timeoutMs) {
   return WaitUntil([&] { return ControlShows(kRgbField, RgbText(next)); }, timeoutMs);
 }
 
-std::string Hex888Of(COLORREF c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "&H%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
-  return text;
-}
+std::string Hex888Of(COLORREF c) { return InStep(c).hex888; }
 
 }  // namespace
 
@@ -198,17 +194,15 @@ void CheckQuietWhileSampling() {
 // too; the next key goes on at the end of its new text, not before it.
 void CheckTypingOnAfterSampling() {
   const COLORREF spot = RGB(10, 200, 30);
-  char hex565[16];
-  std::snprintf(hex565, sizeof hex565, "&H%04X",
-                (GetRValue(spot) / 8) * 2048 + (GetGValue(spot) / 4) * 32 + GetBValue(spot) / 8);
+  const Shown inStep = InStep(spot);
   struct Typed {
     int32_t field;
     const char* name;
     std::string inStep;  // what sampling leaves in the field
   };
-  const Typed fields[] = {{kRgbField, "RgbField", RgbText(spot)},
-                          {kHex888Field, "Hex888Field", Hex888Of(spot)},
-                          {kHex565Field, "Hex565Field", hex565}};
+  const Typed fields[] = {{kRgbField, "RgbField", inStep.rgb},
+                          {kHex888Field, "Hex888Field", inStep.hex888},
+                          {kHex565Field, "Hex565Field", inStep.hex565}};
   ActivateProgram();
   ShowPaintWindow(kPaintArea, kBackground, {{kPointer, spot}});
   for (const Typed& f : fields) {

@@ -13,18 +13,6 @@ constexpr COLORREF kBackground = RGB(30, 30, 30);
 constexpr RECT kPaintArea{0, 0, 260, 260};
 constexpr POINT kPointer{100, 100};
 
-// Every control in step with a colour whose channels are in 0..255.
-Shown InStep(COLORREF c) {
-  const int32_t r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
-  char hex888[16], hex565[16], red[16], green[16], blue[16];
-  std::snprintf(hex888, sizeof hex888, "&H%02X%02X%02X", r, g, b);
-  std::snprintf(hex565, sizeof hex565, "&H%04X", (r / 8) * 2048 + (g / 4) * 32 + b / 8);
-  std::snprintf(red, sizeof red, "%d / %d", r, r / 8);
-  std::snprintf(green, sizeof green, "%d / %d", g, g / 4);
-  std::snprintf(blue, sizeof blue, "%d / %d", b, b / 8);
-  return {RgbText(c), hex888, hex565, red, green, blue, r, g, b, c};
-}
-
 // What the window showed before sampling: kept by all but RgbField and swatch.
 Shown WhileSampling(const Shown& before, COLORREF sampled) {
   Shown s = before;

@@ -71,6 +71,8 @@ struct Shown {
   int32_t redPos, greenPos, bluePos;
   COLORREF swatch;
 };
+// Every control in step with a colour whose channels are in 0..255.
+Shown InStep(COLORREF c);
 // Waits until the window shows all of it, then checks it in one line.
 void ExpectShown(const Shown& expected, const std::string& what);
 void ExpectText(int32_t id, const std::string& expected, const std::string& what);

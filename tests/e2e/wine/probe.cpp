@@ -164,6 +164,17 @@ void ExpectText(int32_t id, const std::string& expected, const std::string& what
   Check(ok, what, "shows " + Quoted(TextOf(Ctl(id))) + ", wanted " + Quoted(expected));
 }
 
+Shown InStep(COLORREF c) {
+  const int32_t r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+  char hex888[16], hex565[16], red[16], green[16], blue[16];
+  std::snprintf(hex888, sizeof hex888, "&H%02X%02X%02X", r, g, b);
+  std::snprintf(hex565, sizeof hex565, "&H%04X", (r / 8) * 2048 + (g / 4) * 32 + b / 8);
+  std::snprintf(red, sizeof red, "%d / %d", r, r / 8);
+  std::snprintf(green, sizeof green, "%d / %d", g, g / 4);
+  std::snprintf(blue, sizeof blue, "%d / %d", b, b / 8);
+  return {RgbText(c), hex888, hex565, red, green, blue, r, g, b, c};
+}
+
 void ExpectShown(const Shown& want, const std::string& what) {
   std::string differences;
   const auto compare = [&differences](const char* name, const std::string& got, const std::string& wanted) {
