@@ -3,16 +3,15 @@ read left to right and drawn whole, the same picture only larger at a larger
 text scale, and a first frame that is the settled one."""
 import os
 import shutil
-import struct
 import subprocess
 import tempfile
 import time
-import zlib
 
 import driver
 import xdisplay
 import gi
 from controls import CLIENT, CONTROLS
+from pngfile import png_encode
 from driver import (BACKGROUND, BLOCK_C, ON_BACKGROUND, ON_C, Atspi, Program, expect, focus, keys, poll,
                     report, scaled, scaled_rect, type_text, xdo)
 
@@ -345,14 +344,8 @@ def check_text_scale(p):
 
 def write_png(path, rows):
     """Rows of (r, g, b) as an 8-bit RGB PNG file."""
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
-    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-                + chunk(b"IEND", b""))
+        f.write(png_encode(rows, 9))
 
 
 def save_screenshot(binary, path):

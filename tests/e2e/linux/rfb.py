@@ -24,11 +24,9 @@ class Rfb:
         if struct.unpack(">I", self._read(4))[0] != 0:
             raise RuntimeError("the server refused the connection")
         self.sock.sendall(b"\x01")  # shared
-        self.size = struct.unpack(">HH", self._read(4))
+        self._read(4)  # the framebuffer's size
         self._read(16)  # pixel format
         self._read(struct.unpack(">I", self._read(4))[0])  # desktop name
-        self.at = (0, 0)
-        self.buttons = 0
 
     def _read(self, n):
         data = b""
@@ -42,24 +40,12 @@ class Rfb:
     def _pointer(self, buttons, x, y):
         return struct.pack(">BBHH", 5, buttons, x, y)
 
-    def move(self, x, y):
-        self.at = (x, y)
-        self.sock.sendall(self._pointer(self.buttons, x, y))
-
     def press_and_leave(self, x, y, away):
         """A left-button press at (x, y) and, in the same write, the pointer
         on to `away` before the release: the compositor moves the pointer
         before any client can answer the press."""
         self.sock.sendall(self._pointer(0, x, y) + self._pointer(1, x, y) + self._pointer(1, *away) +
                           self._pointer(0, *away))
-        self.at = away
-
-    def click(self, x, y):
-        self.move(x, y)
-        time.sleep(0.05)
-        self.sock.sendall(self._pointer(1, x, y))
-        time.sleep(0.05)
-        self.sock.sendall(self._pointer(0, x, y))
 
     def key(self, keysym):
         self.sock.sendall(struct.pack(">BBxxI", 4, 1, keysym))

@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import rfb  # noqa: E402
 import wayland_session  # noqa: E402
 from checking import DEADLINE, expect, poll, report, results  # noqa: E402
+from cases import CHANNEL_FIELDS, STARTUP, channels  # noqa: E402
 from controls import NAMES, SIZE  # noqa: E402
 
 import gi  # noqa: E402
@@ -36,21 +37,22 @@ THIRD = (90, 40, 170)
 ON_BACKGROUND = (100, 100)  # left of and above the window
 CORNER = (wayland_session.SCREEN[0] - 1, wayland_session.SCREEN[1] - 1)
 SWATCH_AREA = (SIZE["Swatch"][0] - 4) * (SIZE["Swatch"][1] - 4)  # inside its border
-FIELDS = ["RgbField", "Hex888Field", "Hex565Field", "RedReadout", "GreenReadout", "BlueReadout"]
 
 
 def hex_colour(c):
     return "#%02X%02X%02X" % c
 
 
+# What the fields, readouts and sliders show for each colour the checks pick.
+IN_STEP = {
+    FIRST: channels("RGB( 60, 160, 90)", "&H3CA05A", "&H3D0B", ("60 / 7", "160 / 40", "90 / 11")),
+    SECOND: channels("RGB( 200, 70, 60)", "&HC8463C", "&HCA27", ("200 / 25", "70 / 17", "60 / 7")),
+    (127, 127, 127): STARTUP,
+}
+
+
 def in_step(c):
-    """What the fields, readouts and sliders show for one colour."""
-    r, g, b = c
-    hex565 = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)
-    return ({"RgbField": "RGB( %d, %d, %d)" % c, "Hex888Field": "&H%02X%02X%02X" % c,
-             "Hex565Field": "&H%04X" % hex565, "RedReadout": "%d / %d" % (r, r // 8),
-             "GreenReadout": "%d / %d" % (g, g // 4), "BlueReadout": "%d / %d" % (b, b // 8)},
-            [r, g, b])
+    return IN_STEP[c], list(c)
 
 
 class Program:
@@ -117,7 +119,7 @@ class Program:
         return int(round(c.get_value_iface().get_current_value()))
 
     def shown(self):
-        return ({n: self.text(n) for n in FIELDS},
+        return ({n: self.text(n) for n in CHANNEL_FIELDS},
                 [self.slider(s) for s in ("RedSlider", "GreenSlider", "BlueSlider")])
 
     def swatch_pixels(self, colour):

@@ -8,6 +8,7 @@ is made when missing; the bus, the portals and the program run as the caller."""
 import os
 import pwd
 import shutil
+import sys
 import subprocess
 import tempfile
 import time
@@ -96,18 +97,23 @@ UseIn=sway;
 
 
 class Session:
-    def __init__(self, background, portal=True):
+    def __init__(self, background):
         self.user = ensure_user()
         self.pids = []
         self.portal_pids = []
         self.dir = tempfile.mkdtemp(prefix="kolorvik-wayland-")
         try:
-            self._start(background, portal)
+            self._start(background)
         except Exception:
+            # What the desktop's processes said, before their folder goes.
+            for name in ("sway", "wayvnc", "pipewire", "portal-wlr", "portal"):
+                said = self.log(name)[-2000:]
+                if said:
+                    print("--- %s.log\n%s" % (name, said), file=sys.stderr)
             self.stop()
             raise
 
-    def _start(self, background, portal):
+    def _start(self, background):
         os.chown(self.dir, self.user.pw_uid, self.user.pw_gid)
         os.chmod(self.dir, 0o700)
         os.makedirs(self.path("services"))
@@ -137,8 +143,7 @@ class Session:
         self.spawn_as_user(["wayvnc", "-u", self.path("vnc")], "wayvnc")
         wait_for("wayvnc", lambda: os.path.exists(self.path("vnc")))
 
-        if portal:
-            self.start_portals()
+        self.start_portals()
 
     def start_portals(self, backends=True):
         """pipewire before the portals, the wlroots one before the front end;

@@ -22,6 +22,7 @@ from selenium.webdriver.remote.remote_connection import RemoteConnection
 # The suites' shared checking helpers live one folder up.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from checking import DEADLINE, expect, poll, report, results  # noqa: E402,F401
+from pngfile import png_encode, png_solid  # noqa: E402,F401 (the suites' test images)
 
 VIEWPORT = (1200, 800)
 
@@ -66,27 +67,6 @@ def png_decode(data):
         rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
         prev = line
     return width, height, rows
-
-
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-
-def png_encode(rows):
-    """An RGB PNG of the given rows of (r, g, b), no colour profile or gamma."""
-    height, width = len(rows), len(rows[0])
-    raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in rows)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
-
-
-def png_solid(width, height, rgb):
-    """An RGB PNG of one colour, however large, made row by row."""
-    row = b"\x00" + bytes(rgb) * width
-    packer = zlib.compressobj(9)
-    idat = b"".join(packer.compress(row) for _ in range(height)) + packer.flush()
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", idat) + chunk(b"IEND", b""))
 
 
 # ---- the static server and the browser -------------------------------------------
