@@ -13,7 +13,7 @@ if(NOT KOLORVIK_GTK_FOUND)
 endif()
 
 add_executable(kolorvik app/main_linux.cpp ui/toolkit_gtk.cpp ui/toolkit_gtk_x11.cpp
-  sampler/screen_x11.cpp sampler/screen_portal_x11.cpp)
+  sampler/screen_x11.cpp sampler/screen_linux_portal.cpp)
 target_link_libraries(kolorvik PRIVATE kolorvik_logic PkgConfig::KOLORVIK_GTK)
 kolorvik_warnings(kolorvik)
 # The C++ runtime linked in: loading and relocating the shared one costs about

@@ -1,6 +1,6 @@
 // The screen services behind sampler/screen.h on a Linux desktop: the X
 // server's own reads in an X11 session, the desktop portal's picker in a
-// Wayland one (sampler/screen_portal_x11.cpp). Which of the two applies is
+// Wayland one (sampler/screen_linux_portal.cpp). Which of the two applies is
 // decided once, when the screen is taken: GDK on X11 with no WAYLAND_DISPLAY
 // reads X11; a native Wayland client, or one under Xwayland (whose X server
 // can read neither the screen nor the pointer over Wayland windows), picks.
@@ -28,7 +28,7 @@
 #endif
 
 #include "sampler/screen.h"
-#include "sampler/screen_portal_x11.h"
+#include "sampler/screen_linux_portal.h"
 
 namespace kolorvik::screen {
 namespace {

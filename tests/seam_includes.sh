@@ -6,13 +6,14 @@
 # - a backend includes, of this repository's headers, only the contract it
 #   implements and files of its own platform (its own header, say, for the
 #   fakes that tests script, in its own folder); the GTK backend's X11 part
-#   (toolkit_gtk_x11.*) counts as the GTK backend;
+#   (toolkit_gtk_x11.*) counts as the GTK backend, and the desktop portal's
+#   picker (screen_linux_portal.*) as the Linux screen backend;
 # - an entry point includes, of this repository's headers, only app/program.h.
 # Usage: seam_includes.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
 
-backend='_(win32|gtk|x11|fake|web)(_x11)?\.(cpp|h)$'
+backend='_(win32|gtk|x11|fake|web|linux)(_x11|_portal)?\.(cpp|h)$'
 platform='#include *<(windows|winuser|wingdi|commctrl|oleacc|gtk/|gdk/|glib|X11/|emscripten)'
 failed=0
 fail() {
@@ -40,7 +41,9 @@ for f in ui/toolkit_*.cpp ui/toolkit_*.h sampler/screen_*.cpp sampler/screen_*.h
     sampler/*) allowed=" sampler/screen.h " ;;
   esac
   [[ $f =~ $backend ]]
-  own="^${f%/*}/[a-z_]*_${BASH_REMATCH[1]}(_x11)?\.h$"
+  platform_name=${BASH_REMATCH[1]}
+  [ "$platform_name" = x11 ] && platform_name='(x11|linux)'
+  own="^${f%/*}/[a-z_]*_${platform_name}(_x11|_portal)?\.h$"
   while read -r inc; do
     [[ $allowed == *" $inc "* || $inc =~ $own ]] || fail "$f: a backend includes the logic header $inc"
   done < <(own_includes "$f")

@@ -2,7 +2,7 @@
 // and the Response signal of the request object it names answers once the
 // user has clicked or cancelled. Nothing here waits on the bus: the replies
 // are dispatched by the GLib main context that the toolkit's wait turns.
-#include "sampler/screen_portal_x11.h"
+#include "sampler/screen_linux_portal.h"
 
 #include <gio/gio.h>
 
