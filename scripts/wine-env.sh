@@ -2,7 +2,8 @@
 # Sourced: the one way our Windows binaries are run under Wine, private and
 # quiet, by the tests, the end-to-end suites, the benchmarks and scripts/.
 #
-#   wine_start PREFIX       the prefix (made on first use) and a wineserver kept up
+#   wine_start PREFIX       the prefix (made on first use), a wineserver kept up
+#                           and Wine's services running away from the caller's pipes
 #   wine_stop               ends that wineserver and everything it started
 #
 # A session of its own, on a private X server (scripts/private-x.sh):
@@ -30,13 +31,17 @@ wine_start() {
   done
   export WINEPREFIX="$1"
   mkdir -p "$WINEPREFIX"
-  # Output kept away from the caller's pipes: runners that read them would
-  # otherwise wait for Wine's background processes, which inherit them.
+  # Output kept away from the caller's pipes: runners that read them (ctest
+  # reads a test's output to its end) would otherwise wait for Wine's
+  # background services, which inherit them and live as long as the server.
   wineserver -p60 </dev/null >/dev/null 2>&1
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    # The prefix is made by the server kept up above; nothing to wait for
+    # once wineboot returns, its registry lives in that server.
     wineboot -i </dev/null >/dev/null 2>&1 || true
-    wineserver -w </dev/null >/dev/null 2>&1 || true
-    wineserver -p60 </dev/null >/dev/null 2>&1
+  else
+    # Wine's services started here, not by the caller's first program.
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   fi
 }
 
