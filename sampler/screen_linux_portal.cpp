@@ -35,7 +35,7 @@ struct State {
   GDBusConnection* bus = nullptr;
   std::string noBus;  // why the session bus could not be reached; "" while connecting
   Request request = Request::None;
-  uint32_t serial = 0;  // of the request asked last; late replies to others are dropped
+  uint32_t serial = 0;     // of the request asked last; late replies to others are dropped
   guint subscription = 0;  // the request's Response
   guint ownerWatch = 0;    // the portal's name changing hands while the request is asked
   std::string path;        // the request object's
@@ -108,7 +108,8 @@ void OnResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, cons
   GVariant* results = nullptr;
   g_variant_get(parameters, "(u@a{sv})", &response, &results);
   // 0 is a pick; 1 is cancelled, 2 ended otherwise (Esc in some pickers).
-  GVariant* colour = response == 0 ? g_variant_lookup_value(results, "color", G_VARIANT_TYPE("(ddd)")) : nullptr;
+  GVariant* colour =
+      response == 0 ? g_variant_lookup_value(results, "color", G_VARIANT_TYPE("(ddd)")) : nullptr;
   g_variant_unref(results);
   double red = 0.0, green = 0.0, blue = 0.0;
   if (colour != nullptr) {
@@ -190,9 +191,9 @@ void Ask() {
   ++g.serial;
   // Both are listened for before the call can start the picker: the portal
   // leaving the bus, and the Response of the request object foretold.
-  g.ownerWatch = g_dbus_connection_signal_subscribe(g.bus, kBus, kBus, "NameOwnerChanged", "/org/freedesktop/DBus",
-                                                    kPortal, G_DBUS_SIGNAL_FLAGS_NONE, OnOwnerChanged,
-                                                    GUINT_TO_POINTER(g.serial), nullptr);
+  g.ownerWatch = g_dbus_connection_signal_subscribe(
+      g.bus, kBus, kBus, "NameOwnerChanged", "/org/freedesktop/DBus", kPortal, G_DBUS_SIGNAL_FLAGS_NONE,
+      OnOwnerChanged, GUINT_TO_POINTER(g.serial), nullptr);
   ListenAt(ForetoldPath(g.serial));
   GVariantBuilder options;
   g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);

@@ -411,7 +411,8 @@ TEST_F(Sampler, APressJustAfterAskingIsHeldAndThePickStillCounts) {
       fakescreen::AnswerPick(answer, 0x5A3228u);
     });
     fake::Idle(1);
-    const ColourState shown = answer == screen::Pick::Picked ? ColourState{40, 50, 90} : ColourState{127, 127, 127};
+    const ColourState shown =
+        answer == screen::Pick::Picked ? ColourState{40, 50, 90} : ColourState{127, 127, 127};
     fake::Run([&shown] {
       EXPECT_EQ(SamplingOn, 0);
       EXPECT_EQ(WhatTheWindowShows(), InStepWith(shown));
