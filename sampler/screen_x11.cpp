@@ -20,8 +20,7 @@
 // - Pick: one pixel the user clicks in the desktop's own picker, answered turns later
 //   native: in a Wayland session, the portal's Screenshot.PickColor; no factor applies
 // - Pick ending: a waiting pick closed and forgotten when sampling goes off, or held while its picker opens
-//   native: the portal request's Close; a press within a second of asking is held, its picker being slow to
-//   open
+//   native: the portal request's Close; a press within a second of asking is held while the picker opens
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
