@@ -22,10 +22,10 @@ constexpr const char* kBus = "org.freedesktop.DBus";
 
 // A press that would switch sampling off this soon after asking is held
 // rather than closing the request. On sway with the wlroots backend the
-// picker takes the keyboard some 60 to 80 ms after asking, and until then
-// presses still reach the program; that backend answers Close only once its
-// picker has ended, so a request closed then would leave a picker whose click
-// does nothing. The margin is for a loaded machine.
+// picker takes the keyboard some 50 to 80 ms after the press that asked, and
+// until then later presses still reach the program; that backend reads Close
+// only once its picker has ended, so a request closed then would leave a
+// picker whose click does nothing. The margin is for a loaded machine.
 constexpr gint64 kHoldMicroseconds = G_USEC_PER_SEC;
 
 enum class Request : int32_t { None, Asked, Answered };

@@ -148,7 +148,7 @@ class Program:
 
 def steady(read, seconds=1.5):
     """The value, if it stays the same for that long; else what it became."""
-    first = read()
+    first = poll(read, lambda v: True)  # a read that fails is told, not raised
     seen = poll(read, lambda v: v != first, seconds)
     return first if seen == first else "%r, then %r" % (first, seen)
 
