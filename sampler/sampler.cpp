@@ -74,6 +74,14 @@ void UnloadDpiLibrary() {
 }
 
 void OnSampleCommand(int32_t command) {
+  // A press that would switch off a pick still waiting: the backend closes
+  // the request, or holds the press while the picker may not yet have taken
+  // the keyboard; then the press is spent, and the picker's answer ends
+  // sampling as ever.
+  if (SamplingOn != 0 && PickWaiting != 0) {
+    if (!screen::EndPick(ScreenDC)) return;
+    PickWaiting = 0;
+  }
   SamplingOn = 1 - SamplingOn;
   switch (command) {
     case kCmdSampleMonitor: SampleScale = MonitorScale; break;
@@ -86,8 +94,10 @@ void OnSampleCommand(int32_t command) {
 }
 
 void SamplerTurn() {
-  // A pick still waiting is heard out even with sampling off, so that its
-  // late answer is dropped rather than shown at the next switch-on.
+  // Switched off by a change in the window while a pick waits: the request
+  // is let go as soon as the backend can. Until then it is heard out, so
+  // that its late answer is dropped rather than shown at the next switch-on.
+  if (SamplingOn == 0 && PickWaiting != 0 && screen::EndPick(ScreenDC)) PickWaiting = 0;
   if (SamplingOn != 0 || PickWaiting != 0) SampleUnderCursor();
   // A pick ends sampling in the turn it is shown, so this same turn brings
   // every control into step.

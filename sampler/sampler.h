@@ -11,7 +11,7 @@ namespace kolorvik {
 
 extern int32_t SamplingOn;
 extern int32_t WasSampling;
-extern int32_t PickWaiting;  // a pick asked of the desktop and not yet answered
+extern int32_t PickWaiting;  // a pick asked of the desktop, not yet answered nor let go
 extern float SampleScale;
 extern float MonitorScale;
 extern screen::DeviceContext ScreenDC;

@@ -12,6 +12,7 @@
 // - Pointer: its place in screen coordinates
 // - Pixels: one pixel's colour; the invalid colour where it cannot be read
 // - Pick: one pixel the user clicks in the desktop's own picker, answered turns later
+// - Pick ending: a waiting pick closed and forgotten when sampling goes off, or held while its picker opens
 #pragma once
 
 #include <cstdint>
@@ -58,5 +59,12 @@ enum class Pick : int32_t { Continuous = 0, Waiting = 1, Picked = 2, Cancelled =
 // tells how the request stands, never blocking; Picked writes the colour as
 // ReadPixel gives it. Each answer is told once; the next call asks anew.
 Pick PickPixel(DeviceContext dc, uint32_t* colour);
+// Sampling is switched off while a pick waits. True: the request is closed
+// where the desktop can close it and forgotten, so that an answer still to
+// come is dropped and the next PickPixel asks anew. False: the picker was
+// asked so recently that it may not yet have taken the keyboard, and the
+// request goes on; its answer is told as ever. ReleaseScreen closes a
+// request still waiting in any case.
+bool EndPick(DeviceContext dc);
 
 }  // namespace kolorvik::screen

@@ -14,6 +14,8 @@
 //   emulated: a pixel function (by default of x, y); the invalid colour off the rectangle
 // - Pick: one pixel the user clicks in the desktop's own picker, answered turns later
 //   emulated: where a test turns the picker on, each request waits for its answer
+// - Pick ending: a waiting pick closed and forgotten when sampling goes off, or held while its picker opens
+//   emulated: the waiting request closed and counted, or kept while a test holds it
 #include "sampler/screen_fake.h"
 
 #include "sampler/screen.h"
@@ -35,7 +37,7 @@ struct State {
   std::function<uint32_t(int32_t, int32_t)> pixel = DefaultPixel;
   Counts counts;
   bool held = false;
-  bool picker = false, pickOpen = false, answered = false;
+  bool picker = false, pickOpen = false, answered = false, pickHeld = false;
   screen::Pick answer = screen::Pick::Cancelled;
   uint32_t answerColour = 0;
 };
@@ -77,8 +79,9 @@ void SetPointer(int32_t x, int32_t y) {
 void SetPointerFails(bool fails) { g.pointerFails = fails; }
 void SetPixels(std::function<uint32_t(int32_t, int32_t)> pixel) { g.pixel = std::move(pixel); }
 void SetPicker(bool on) { g.picker = on; }
+void SetPickHeld(bool held) { g.pickHeld = held; }
 void AnswerPick(screen::Pick answer, uint32_t colour) {
-  g.answered = true;
+  g.answered = g.pickOpen;
   g.answer = answer;
   g.answerColour = colour;
 }
@@ -125,6 +128,8 @@ void ReleaseScreen(DeviceContext dc) {
   if (dc != &fakescreen::g_screenToken) return;
   ++g.counts.screensReleased;
   g.held = false;
+  if (g.pickOpen) ++g.counts.picksClosed;
+  g.pickOpen = false;
 }
 
 bool ReadPointer(int32_t* x, int32_t* y) {
@@ -155,6 +160,15 @@ Pick PickPixel(DeviceContext dc, uint32_t* colour) {
   g.answered = false;
   if (g.answer == Pick::Picked) *colour = g.answerColour;
   return g.answer;
+}
+
+bool EndPick(DeviceContext dc) {
+  if (dc != &fakescreen::g_screenToken || !g.pickOpen) return true;
+  if (g.pickHeld) return false;
+  g.pickOpen = false;
+  g.answered = false;
+  ++g.counts.picksClosed;
+  return true;
 }
 
 }  // namespace kolorvik::screen

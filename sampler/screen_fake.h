@@ -23,7 +23,8 @@ struct Counts {
   int32_t screensAcquired = 0, screensReleased = 0;
   int32_t monitorsMeasured = 0;  // monitors whose callback ran
   std::vector<std::pair<int32_t, int32_t>> pixelReads;
-  int32_t picksAsked = 0;  // pickers opened
+  int32_t picksAsked = 0;   // pickers opened
+  int32_t picksClosed = 0;  // requests closed while waiting
 };
 
 void Reset();  // one monitor at 96 DPI, library present, 1920x1080 screen
@@ -38,8 +39,10 @@ void SetPointerFails(bool fails);
 void SetPixels(std::function<uint32_t(int32_t, int32_t)> pixel);
 // The desktop's picker in place of turn-by-turn reads, as on Wayland. A
 // request waits until the test answers it; an answer given while none waits
-// is kept for the next request.
+// is lost, as a closed request's is. While held, ending a waiting pick keeps
+// it, as a picker just opened is kept.
 void SetPicker(bool on);
+void SetPickHeld(bool held);
 void AnswerPick(screen::Pick answer, uint32_t colour = 0);
 bool PickWaiting();  // the picker is open
 

@@ -2,6 +2,8 @@
 // and the Response signal of the request object it names answers once the
 // user has clicked or cancelled. Nothing here waits on the bus: the replies
 // are dispatched by the GLib main context that the toolkit's wait turns.
+// Whatever comes from the bus is checked for its type before it is read; an
+// answer of another shape is a cancelled pick, said nowhere.
 #include "sampler/screen_linux_portal.h"
 
 #include <gio/gio.h>
@@ -15,6 +17,16 @@ namespace {
 
 constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* kRequest = "org.freedesktop.portal.Request";
+constexpr const char* kBus = "org.freedesktop.DBus";
+
+// A press that would switch sampling off this soon after asking is held
+// rather than closing the request. On sway with the wlroots backend the
+// picker takes the keyboard some 50 to 80 ms after the press that asked, and
+// until then later presses still reach the program; that backend reads Close
+// only once its picker has ended, so a request closed then would leave a
+// picker whose click does nothing. The margin is for a loaded machine.
+constexpr gint64 kHoldMicroseconds = G_USEC_PER_SEC;
 
 enum class Request : int32_t { None, Asked, Answered };
 
@@ -23,18 +35,23 @@ struct State {
   GDBusConnection* bus = nullptr;
   std::string noBus;  // why the session bus could not be reached; "" while connecting
   Request request = Request::None;
-  uint32_t serial = 0;  // of the request asked last; late replies to others are dropped
-  guint subscription = 0;
-  std::string path;  // the request object's
+  uint32_t serial = 0;     // of the request asked last; late replies to others are dropped
+  guint subscription = 0;  // the request's Response
+  guint ownerWatch = 0;    // the portal's name changing hands while the request is asked
+  std::string path;        // the request object's
+  gint64 askedAt = 0;      // monotonic time of the asking
   Pick answer = Pick::Cancelled;
   uint32_t colour = 0;
-  bool told = false;  // the one line saying why sampling is not available
+  bool told = false;      // the one line saying why sampling is not available
+  bool toldGone = false;  // the one line saying the portal went away during a pick
 };
 State g;
 
 void Unsubscribe() {
   if (g.subscription != 0) g_dbus_connection_signal_unsubscribe(g.bus, g.subscription);
+  if (g.ownerWatch != 0) g_dbus_connection_signal_unsubscribe(g.bus, g.ownerWatch);
   g.subscription = 0;
+  g.ownerWatch = 0;
 }
 
 void Answer(Pick answer, uint32_t colour) {
@@ -50,32 +67,77 @@ void Unavailable(const char* why) {
   Answer(Pick::Unavailable, 0);
 }
 
+// The portal asked has left the bus, so its picker can answer no more. The
+// next pick asks whichever portal owns the name by then.
+void Gone() {
+  if (!g.toldGone) g_printerr("kolorvik: the desktop portal went away; press F4 to pick again\n");
+  g.toldGone = true;
+  Answer(Pick::Cancelled, 0);
+}
+
+bool Ours(gpointer data) { return g.request == Request::Asked && GPOINTER_TO_UINT(data) == g.serial; }
+
+std::string Token(uint32_t serial) { return "kolorvik" + std::to_string(serial); }
+
+// The request object's path is foretold by the sender's name and a token.
+std::string ForetoldPath(uint32_t serial) {
+  std::string sender = g_dbus_connection_get_unique_name(g.bus) + 1;
+  std::replace(sender.begin(), sender.end(), '.', '_');
+  return std::string(kPortalPath) + "/request/" + sender + "/" + Token(serial);
+}
+
+// No reply is awaited: the wlroots backend gives it only once its picker has
+// ended, and the frontend sends no Response for a closed request.
+void CloseRequest(const std::string& path) {
+  g_dbus_connection_call(g.bus, kPortal, path.c_str(), kRequest, "Close", nullptr, nullptr,
+                         G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, nullptr, nullptr);
+}
+
 uint32_t Byte(double channel) {
   return static_cast<uint32_t>(std::lround(std::clamp(channel, 0.0, 1.0) * 255.0));
 }
 
 void OnResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                 GVariant* parameters, gpointer data) {
-  if (g.request != Request::Asked || GPOINTER_TO_UINT(data) != g.serial) return;
+  if (!Ours(data)) return;
+  if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) {
+    Answer(Pick::Cancelled, 0);
+    return;
+  }
   guint32 response = 2;
   GVariant* results = nullptr;
   g_variant_get(parameters, "(u@a{sv})", &response, &results);
-  double red = 0.0, green = 0.0, blue = 0.0;
   // 0 is a pick; 1 is cancelled, 2 ended otherwise (Esc in some pickers).
-  if (response == 0 && g_variant_lookup(results, "color", "(ddd)", &red, &green, &blue)) {
+  GVariant* colour =
+      response == 0 ? g_variant_lookup_value(results, "color", G_VARIANT_TYPE("(ddd)")) : nullptr;
+  g_variant_unref(results);
+  double red = 0.0, green = 0.0, blue = 0.0;
+  if (colour != nullptr) {
+    g_variant_get(colour, "(ddd)", &red, &green, &blue);
+    g_variant_unref(colour);
+  }
+  if (colour != nullptr && std::isfinite(red) && std::isfinite(green) && std::isfinite(blue)) {
     Answer(Pick::Picked, Byte(red) | (Byte(green) << 8) | (Byte(blue) << 16));
   } else {
     Answer(Pick::Cancelled, 0);
   }
-  g_variant_unref(results);
 }
 
-void Subscribe(const std::string& path) {
-  Unsubscribe();
+void OnOwnerChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                    GVariant* parameters, gpointer data) {
+  if (!Ours(data) || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sss)"))) return;
+  const gchar* oldOwner = nullptr;
+  g_variant_get(parameters, "(&s&s&s)", nullptr, &oldOwner, nullptr);
+  // A name taken up where none owned it (a portal started on demand) is no loss.
+  if (*oldOwner != '\0') Gone();
+}
+
+void ListenAt(const std::string& path) {
+  if (g.subscription != 0) g_dbus_connection_signal_unsubscribe(g.bus, g.subscription);
   g.path = path;
-  g.subscription = g_dbus_connection_signal_subscribe(
-      g.bus, kPortal, "org.freedesktop.portal.Request", "Response", path.c_str(), nullptr,
-      G_DBUS_SIGNAL_FLAGS_NONE, OnResponse, GUINT_TO_POINTER(g.serial), nullptr);
+  g.subscription = g_dbus_connection_signal_subscribe(g.bus, kPortal, kRequest, "Response", path.c_str(),
+                                                      nullptr, G_DBUS_SIGNAL_FLAGS_NONE, OnResponse,
+                                                      GUINT_TO_POINTER(g.serial), nullptr);
 }
 
 const char* WhyNot(const GError* error) {
@@ -96,35 +158,52 @@ void OnPickAsked(GObject* source, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
   if (error != nullptr) {
-    const bool ours = !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) &&
-                      g.request == Request::Asked && GPOINTER_TO_UINT(data) == g.serial;
-    if (ours) Unavailable(WhyNot(error));
+    if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) && Ours(data)) {
+      // No reply at all: the portal left the bus while it had the call.
+      if (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY)) {
+        Gone();
+      } else {
+        Unavailable(WhyNot(error));
+      }
+    }
     g_error_free(error);
     return;
   }
   const gchar* handle = nullptr;
-  g_variant_get(reply, "(&o)", &handle);
-  // An older portal names its own request object, not the one foretold.
-  if (g.request == Request::Asked && GPOINTER_TO_UINT(data) == g.serial && g.path != handle) {
-    Subscribe(handle);
+  if (g_variant_is_of_type(reply, G_VARIANT_TYPE("(o)"))) g_variant_get(reply, "(&o)", &handle);
+  if (handle == nullptr) {
+    if (Ours(data)) Answer(Pick::Cancelled, 0);
+  } else if (g.bus != nullptr && handle != ForetoldPath(GPOINTER_TO_UINT(data))) {
+    // An older portal names its own request object, not the one foretold;
+    // if the request was let go meanwhile, that object is closed too (an
+    // object already answered is gone, and the call changes nothing).
+    if (Ours(data)) {
+      ListenAt(handle);
+    } else {
+      CloseRequest(handle);
+    }
   }
   g_variant_unref(reply);
 }
 
 void Ask() {
+  Unsubscribe();
   ++g.serial;
-  // The request object's path is foretold by the sender's name and a token,
-  // so its Response is listened for before the call can start the picker.
-  const std::string token = "kolorvik" + std::to_string(g.serial);
-  std::string sender = g_dbus_connection_get_unique_name(g.bus) + 1;
-  std::replace(sender.begin(), sender.end(), '.', '_');
-  Subscribe(std::string(kPortalPath) + "/request/" + sender + "/" + token);
+  // Both are listened for before the call can start the picker: the portal
+  // leaving the bus, and the Response of the request object foretold.
+  g.ownerWatch = g_dbus_connection_signal_subscribe(
+      g.bus, kBus, kBus, "NameOwnerChanged", "/org/freedesktop/DBus", kPortal, G_DBUS_SIGNAL_FLAGS_NONE,
+      OnOwnerChanged, GUINT_TO_POINTER(g.serial), nullptr);
+  ListenAt(ForetoldPath(g.serial));
   GVariantBuilder options;
   g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
-  g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+  g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(Token(g.serial).c_str()));
+  // No time-out: the reply may wait on another program's picker, and a
+  // portal that leaves is seen by its name.
   g_dbus_connection_call(g.bus, kPortal, kPortalPath, "org.freedesktop.portal.Screenshot", "PickColor",
-                         g_variant_new("(sa{sv})", "", &options), G_VARIANT_TYPE("(o)"),
-                         G_DBUS_CALL_FLAGS_NONE, -1, g.cancellable, OnPickAsked, GUINT_TO_POINTER(g.serial));
+                         g_variant_new("(sa{sv})", "", &options), nullptr, G_DBUS_CALL_FLAGS_NONE, G_MAXINT,
+                         g.cancellable, OnPickAsked, GUINT_TO_POINTER(g.serial));
+  g.askedAt = g_get_monotonic_time();
 }
 
 void OnBus(GObject*, GAsyncResult* result, gpointer) {
@@ -157,6 +236,12 @@ void Close() {
     g_object_unref(g.cancellable);
   }
   if (g.bus != nullptr) {
+    // Out before the connection goes, so that a desktop that can take its
+    // picker down does.
+    if (g.request == Request::Asked) {
+      CloseRequest(g.path);
+      g_dbus_connection_flush_sync(g.bus, nullptr, nullptr);
+    }
     Unsubscribe();
     g_object_unref(g.bus);
   }
@@ -180,6 +265,18 @@ Pick PickColour(uint32_t* colour) {
   g.request = Request::Asked;
   if (g.bus != nullptr) Ask();  // else asked as soon as the bus answers
   return Pick::Waiting;
+}
+
+bool EndPick() {
+  if (g.request == Request::Asked && g.bus != nullptr) {
+    if (g_get_monotonic_time() - g.askedAt < kHoldMicroseconds) return false;
+    CloseRequest(g.path);
+  }
+  // Asked and not yet sent (the bus still connecting), or answered and not
+  // yet told: nothing more goes out, and the answer is dropped.
+  Unsubscribe();
+  g.request = Request::None;
+  return true;
 }
 
 }  // namespace kolorvik::screen::portal

@@ -9,8 +9,10 @@
 namespace kolorvik::screen::portal {
 
 void Open();   // starts connecting to the session bus; returns at once
-void Close();  // drops any request still open
+void Close();  // closes any request still open, and lets the bus go
 // As PickPixel: opens the picker when no request waits, else tells how it stands.
 Pick PickColour(uint32_t* colour);
+// As EndPick: closes and forgets the request, or keeps one asked just now.
+bool EndPick();
 
 }  // namespace kolorvik::screen::portal

@@ -15,6 +15,8 @@
 //   emulated: the images' own 8-bit values, composed over the page's background; invalid elsewhere
 // - Pick: one pixel the user clicks in the desktop's own picker, answered turns later
 //   not provided: the page is read turn by turn
+// - Pick ending: a waiting pick closed and forgotten when sampling goes off, or held while its picker opens
+//   not provided: no pick ever waits
 #include <emscripten/emscripten.h>
 
 #include "sampler/screen.h"
@@ -66,5 +68,7 @@ uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
 
 // The dropped images are read turn by turn; there is no picker to ask.
 Pick PickPixel(DeviceContext, uint32_t*) { return Pick::Continuous; }
+
+bool EndPick(DeviceContext) { return true; }
 
 }  // namespace kolorvik::screen

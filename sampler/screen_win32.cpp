@@ -14,6 +14,8 @@
 //   native: GetPixel, whose CLR_INVALID (0xFFFFFFFF) is the invalid colour
 // - Pick: one pixel the user clicks in the desktop's own picker, answered turns later
 //   not provided: the screen is read turn by turn
+// - Pick ending: a waiting pick closed and forgotten when sampling goes off, or held while its picker opens
+//   not provided: no pick ever waits
 #include <windows.h>
 
 #include "sampler/screen.h"
@@ -70,5 +72,7 @@ uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
 
 // The screen is read turn by turn here; there is no picker to ask.
 Pick PickPixel(DeviceContext, uint32_t*) { return Pick::Continuous; }
+
+bool EndPick(DeviceContext) { return true; }
 
 }  // namespace kolorvik::screen

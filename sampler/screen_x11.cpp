@@ -19,6 +19,8 @@
 //   native: XGetImage of one root-window pixel widened to 8 bits; errors trapped, invalid colour
 // - Pick: one pixel the user clicks in the desktop's own picker, answered turns later
 //   native: in a Wayland session, the portal's Screenshot.PickColor; no factor applies
+// - Pick ending: a waiting pick closed and forgotten when sampling goes off, or held while its picker opens
+//   native: the portal request's Close; a press within a second of asking is held while the picker opens
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
@@ -165,6 +167,11 @@ uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
 Pick PickPixel(DeviceContext dc, uint32_t* colour) {
   if (dc != &g_screen || !g_screen.portal) return Pick::Continuous;
   return portal::PickColour(colour);
+}
+
+bool EndPick(DeviceContext dc) {
+  if (dc != &g_screen || !g_screen.portal) return true;
+  return portal::EndPick();
 }
 
 }  // namespace kolorvik::screen

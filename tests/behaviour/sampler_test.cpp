@@ -3,6 +3,7 @@
 #include "sampler/sampler.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "tests/behaviour/program_fixture.h"
@@ -346,6 +347,7 @@ TEST_F(Sampler, APickAnsweredAfterSamplingWasSwitchedOffIsDropped) {
   fake::Run([] {
     EXPECT_EQ(WhatTheWindowShows(), InStepWith({127, 127, 127}));
     EXPECT_FALSE(fakescreen::PickWaiting());
+    EXPECT_EQ(fakescreen::Taken().picksClosed, 1);
   });
   fake::PressKey(FakeKey::F4);
   fake::Run([] {
@@ -354,6 +356,102 @@ TEST_F(Sampler, APickAnsweredAfterSamplingWasSwitchedOffIsDropped) {
   });
   RunScript();
   EXPECT_EQ(fakescreen::Taken().screensReleased, 1);
+}
+
+// Whatever switches sampling off while a pick waits closes the request at
+// once: the same key, another one, or a change in the window. The next key
+// asks anew, and that pick counts.
+TEST_F(Sampler, SwitchingOffWhileAPickWaitsClosesItAndTheNextKeyAsksAnew) {
+  struct Case {
+    const char* what;
+    std::function<void()> switchOff;
+  };
+  const Case cases[] = {
+      {"F4 again", [] { fake::PressKey(FakeKey::F4); }},
+      {"F6", [] { fake::PressKey(FakeKey::F6); }},
+      {"typing", [] { fake::ReplaceText(kHex888Field, "ff"); }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    fakescreen::SetPicker(true);
+    fake::PressKey(FakeKey::F4);
+    c.switchOff();
+    fake::Run([&c] {
+      EXPECT_EQ(SamplingOn, 0) << c.what;
+      EXPECT_FALSE(fakescreen::PickWaiting()) << c.what;
+      EXPECT_EQ(fakescreen::Taken().picksClosed, 1) << c.what;
+    });
+    fake::PressKey(FakeKey::F4);
+    fake::Run([] { fakescreen::AnswerPick(screen::Pick::Picked, 0x5A3228u); });
+    fake::Idle(1);
+    fake::Run([&c] {
+      EXPECT_EQ(SamplingOn, 0) << c.what;
+      EXPECT_EQ(WhatTheWindowShows(), InStepWith({40, 50, 90})) << c.what;
+    });
+    RunScript();
+    EXPECT_EQ(fakescreen::Taken().picksAsked, 2) << c.what;
+    EXPECT_EQ(fakescreen::Taken().picksClosed, 1) << c.what;  // nothing left open at the end
+  }
+}
+
+// A press that comes just after the picker was asked for, before it can
+// have taken the keyboard, is held: the pick goes on, its click counts and
+// ends sampling, Esc in it changes nothing. Once the backend lets the pick
+// go, a press closes it.
+TEST_F(Sampler, APressJustAfterAskingIsHeldAndThePickStillCounts) {
+  for (const screen::Pick answer : {screen::Pick::Picked, screen::Pick::Cancelled}) {
+    SetUp();
+    fakescreen::SetPicker(true);
+    fakescreen::SetPickHeld(true);
+    fake::PressKey(FakeKey::F4);
+    fake::PressKey(FakeKey::F4);
+    fake::Run([answer] {
+      EXPECT_EQ(SamplingOn, 1);
+      EXPECT_TRUE(fakescreen::PickWaiting());
+      fakescreen::AnswerPick(answer, 0x5A3228u);
+    });
+    fake::Idle(1);
+    const ColourState shown =
+        answer == screen::Pick::Picked ? ColourState{40, 50, 90} : ColourState{127, 127, 127};
+    fake::Run([&shown] {
+      EXPECT_EQ(SamplingOn, 0);
+      EXPECT_EQ(WhatTheWindowShows(), InStepWith(shown));
+    });
+    // The next pick, let go by the backend, is closed by a press.
+    fake::PressKey(FakeKey::F4);
+    fake::Run([] { fakescreen::SetPickHeld(false); });
+    fake::PressKey(FakeKey::F4);
+    fake::Run([&shown] {
+      EXPECT_EQ(SamplingOn, 0);
+      EXPECT_FALSE(fakescreen::PickWaiting());
+      EXPECT_EQ(WhatTheWindowShows(), InStepWith(shown));
+    });
+    RunScript();
+    EXPECT_EQ(fakescreen::Taken().picksAsked, 2) << static_cast<int>(answer);
+    EXPECT_EQ(fakescreen::Taken().picksClosed, 1) << static_cast<int>(answer);
+  }
+}
+
+// A change in the window while the backend holds the pick: it is heard out
+// and its answer dropped, as the user's change stands; the typed text stays.
+TEST_F(Sampler, AChangeWhileAPickIsHeldDropsItsAnswer) {
+  fakescreen::SetPicker(true);
+  fakescreen::SetPickHeld(true);
+  fake::PressKey(FakeKey::F4);
+  fake::ReplaceText(kHex888Field, "ff");
+  fake::Run([] {
+    EXPECT_EQ(SamplingOn, 0);
+    EXPECT_TRUE(fakescreen::PickWaiting());
+    fakescreen::AnswerPick(screen::Pick::Picked, 0x5A3228u);
+  });
+  fake::Idle(2);
+  fake::Run([] {
+    EXPECT_FALSE(fakescreen::PickWaiting());
+    EXPECT_EQ(Text(kHex888Field), "ff");
+    EXPECT_EQ(Text(kRgbField), "RGB( 0, 0, 255)");
+  });
+  RunScript();
+  EXPECT_EQ(fakescreen::Taken().picksClosed, 0);
 }
 
 }  // namespace

@@ -52,5 +52,10 @@ class Rfb:
         time.sleep(0.03)
         self.sock.sendall(struct.pack(">BBxxI", 4, 0, keysym))
 
+    def tap(self, keysym):
+        """A press and its release in one write, for presses a few
+        milliseconds apart."""
+        self.sock.sendall(struct.pack(">BBxxI", 4, 1, keysym) + struct.pack(">BBxxI", 4, 0, keysym))
+
     def close(self):
         self.sock.close()

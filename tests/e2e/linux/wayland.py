@@ -148,17 +148,18 @@ class Program:
 
 def steady(read, seconds=1.5):
     """The value, if it stays the same for that long; else what it became."""
-    first = read()
+    first = poll(read, lambda v: True)  # a read that fails is told, not raised
     seen = poll(read, lambda v: v != first, seconds)
     return first if seen == first else "%r, then %r" % (first, seen)
 
 
-def pick(session, seat, p, key, colour, label):
-    """A key opens the picker; a click on the background gives its colour. The
-    pointer leaves before the click's capture, so that its image is not taken."""
+def pick(session, seat, p, key, colour, label, press=None):
+    """A key opens the picker (or `press` does, given); a click on the
+    background gives its colour. The pointer leaves before the click's
+    capture, so that its image is not taken."""
     session.swaymsg("output * bg %s solid_color" % hex_colour(colour))
     before = p.shown()
-    seat.key(key)
+    (press or (lambda: seat.key(key)))()
     opened = poll(session.picker_open, True, deadline=5)
     report("%s: the portal's picker opens" % label, opened is True, "no picker")
     if opened is not True:
@@ -210,6 +211,139 @@ def check_xwayland(session, seat, binary):
         p.stop()
 
 
+GONE = "kolorvik: the desktop portal went away; press F4 to pick again\n"
+HOLD = 1.0  # seconds after asking that the program holds a press (sampler/screen_linux_portal.cpp)
+
+
+def check_quick_presses(session, seat, binary):
+    """F4 twice, 10 ms apart: the second press reaches the program before the
+    picker has the keyboard, and is held; the click still picks."""
+    def twice():
+        seat.tap(rfb.F4)
+        time.sleep(0.01)
+        seat.tap(rfb.F4)
+
+    for label, env in (("native", {}), ("Xwayland", {"GDK_BACKEND": "x11"})):
+        p = Program(session, binary, env)
+        try:
+            pick(session, seat, p, rfb.F4, FIRST, "%s F4 twice within 20 ms" % label, press=twice)
+            report("%s F4 twice within 20 ms: closes with exit code 0" % label, p.close() == 0, "")
+            err = p.stderr()
+            report("%s F4 twice within 20 ms: nothing on standard error" % label, err == "", repr(err))
+        finally:
+            p.stop()
+
+
+def check_closed_while_picking(session, seat, binary):
+    p = Program(session, binary, {})
+    try:
+        seat.key(rfb.F4)
+        opened = poll(session.picker_open, True, deadline=5)
+        report("closed while picking: the picker opens", opened is True, "no picker")
+        report("closed while picking: the program ends with exit code 0", p.close() == 0, "")
+        err = p.stderr()
+        report("closed while picking: nothing on standard error", err == "", repr(err))
+    finally:
+        p.stop()
+    # The wlroots backend reads the request's Close only once its picker has
+    # ended, so the picker stays until the user ends it.
+    if poll(session.picker_open, False, deadline=1) is not False:
+        seat.key(rfb.ESCAPE)
+    report("closed while picking: no picker is left once it is ended",
+           poll(session.picker_open, False) is False, "still open")
+    p = Program(session, binary, {})
+    try:
+        pick(session, seat, p, rfb.F4, SECOND, "closed while picking, a new program's F4")
+        report("closed while picking, a new program: closes with exit code 0", p.close() == 0, "")
+    finally:
+        p.stop()
+
+
+def asked(session):
+    """The request paths the stand-in portal was asked for, in order."""
+    return [line.split()[1] for line in session.stand_in_took() if line.startswith("PickColor ")]
+
+
+def check_portal_lost(session, seat, binary):
+    """The portal leaves while a pick waits, twice in one run: the pick ends
+    as cancelled, one line says so, and the next F4 asks whichever portal
+    owns the name then."""
+    p = Program(session, binary, {})
+    try:
+        start = p.shown()
+        seat.key(rfb.F4)
+        opened = poll(session.picker_open, True, deadline=5)
+        report("portal ended while picking: the picker opens", opened is True, "no picker")
+        time.sleep(0.3)
+        session.end_front_end()
+        seat.key(rfb.ESCAPE)  # the picker its backend still shows answers nobody
+        report("portal ended while picking: the backend's picker closes with Esc",
+               poll(session.picker_open, False) is False, "still open")
+        report("portal ended while picking: nothing changes", steady(p.shown) == start, "%r" % (p.shown(),))
+        session.start_front_end()
+        pick(session, seat, p, rfb.F4, FIRST, "portal ended, then restarted: F4")
+
+        session.stop_portals()
+        session.start_stand_in(["silent"])
+        seat.key(rfb.F4)
+        first = poll(lambda: asked(session), lambda a: len(a) == 1, deadline=5)
+        report("a portal that never answers: F4 asks it", len(first) == 1, "%r" % (first,))
+        time.sleep(HOLD + 0.2)
+        seat.key(rfb.F4)
+        expect("a portal that never answers: F4 again closes the request", session.stand_in_took,
+               ["PickColor " + "".join(first[:1]), "Close " + "".join(first[:1])], deadline=5)
+        seat.key(rfb.F4)
+        again = poll(lambda: asked(session), lambda a: len(a) == 2, deadline=5)
+        report("a portal that never answers: a third F4 asks anew", len(again) == 2 and again[1] not in first,
+               "%r" % (again,))
+        report("a portal that never answers: nothing changes", steady(p.shown) == in_step(FIRST),
+               "%r" % (p.shown(),))
+        session.stop_portals()  # with the pick still asked
+        session.start_portals()
+        pick(session, seat, p, rfb.F4, SECOND, "a portal that never answers, then a working one: F4")
+        report("portal lost: closes with exit code 0", p.close() == 0, "")
+        err = p.stderr()
+        report("portal lost: one line on standard error, once", err == GONE, repr(err))
+    finally:
+        p.stop()
+
+
+# Answers of the wrong shape, each a cancelled pick, said nowhere; the stand-in
+# portal gives them in this order, then a good pick, then none.
+MALFORMED = (("reply-string", "a PickColor reply of type (s)"),
+             ("response-string", "a Response of type (s)"),
+             ("colour-ints", "a Response whose colour is (iii)"),
+             ("colour-nan", "a Response whose colour is no number"))
+
+
+def check_malformed(session, seat, binary):
+    session.stop_portals()
+    session.start_stand_in([answer for answer, _ in MALFORMED] + ["pick", "silent"])
+    # Any GLib-CRITICAL aborts the program.
+    p = Program(session, binary, {"G_DEBUG": "fatal-criticals"})
+    try:
+        start = p.shown()
+        for n, (_, what) in enumerate(MALFORMED, 1):
+            seat.key(rfb.F4)
+            took = poll(lambda: len(asked(session)), n, deadline=5)
+            report("%s: F4 asks anew" % what, took == n, "%d asked" % took)
+            shown = steady(p.shown)
+            report("%s: the program goes on" % what, p.process.poll() is None,
+                   "ended with %r" % p.process.returncode)
+            report("%s: nothing changes" % what, shown == start, "%r" % (shown,))
+        seat.key(rfb.F4)
+        expect("then a good answer: the picked colour in every control", p.shown, in_step(FIRST))
+        seat.key(rfb.F4)
+        waiting = poll(lambda: asked(session), lambda a: len(a) == len(MALFORMED) + 2, deadline=5)
+        report("closed with a pick waiting: closes with exit code 0", p.close() == 0, "")
+        expect("closed with a pick waiting: its request is closed", lambda: session.stand_in_took()[-1:],
+               ["Close " + waiting[-1]], deadline=5)
+        err = p.stderr()
+        report("malformed answers: nothing on standard error", err == "", repr(err))
+    finally:
+        p.stop()
+
+
 NO_PORTAL = ("kolorvik: screen sampling is not available: no desktop portal answers on the session bus "
              "(install xdg-desktop-portal and its backend for this desktop)\n")
 NO_SCREENSHOT = ("kolorvik: screen sampling is not available: the desktop portal offers no Screenshot "
@@ -243,7 +377,8 @@ def main():
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.bus_address
         os.environ["XDG_RUNTIME_DIR"] = session.dir
         seat = rfb.Rfb(session.path("vnc"))
-        for check in (check_native, check_xwayland):
+        for check in (check_native, check_xwayland, check_quick_presses, check_closed_while_picking,
+                      check_portal_lost, check_malformed):
             try:
                 check(session, seat, binary)
             except Exception as e:  # one broken case does not hide the others

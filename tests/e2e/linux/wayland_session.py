@@ -106,7 +106,7 @@ class Session:
             self._start(background)
         except Exception:
             # What the desktop's processes said, before their folder goes.
-            for name in ("sway", "wayvnc", "pipewire", "portal-wlr", "portal"):
+            for name in ("sway", "wayvnc", "pipewire", "portal-wlr", "portal", "stand-in"):
                 said = self.log(name)[-2000:]
                 if said:
                     print("--- %s.log\n%s" % (name, said), file=sys.stderr)
@@ -157,9 +157,34 @@ class Session:
             wait_for("the wlroots portal", lambda: self.has_name("org.freedesktop.impl.portal.desktop.wlr"))
             shutil.copy("/usr/share/xdg-desktop-portal/portals/wlr.portal", self.path("portals"))
             self.write("portals/gtk.portal", ACCESS_PORTAL)
-        self.spawn(["/usr/libexec/xdg-desktop-portal"], "portal", XDG_DESKTOP_PORTAL_DIR=self.path("portals"))
-        wait_for("the desktop portal", lambda: self.has_name(PORTAL))
         self.portal_pids = self.pids[first:]
+        self.start_front_end()
+
+    def start_front_end(self):
+        """The portal's front end, which owns the name programs call."""
+        self.spawn(["/usr/libexec/xdg-desktop-portal"], "portal", XDG_DESKTOP_PORTAL_DIR=self.path("portals"))
+        self.portal_pids.append(self.pids[-1])
+        wait_for("the desktop portal", lambda: self.has_name(PORTAL))
+
+    def end_front_end(self):
+        """Ends the front end alone, as a crash would: its backends go on,
+        and so does a picker the wlroots one has open."""
+        front_end = self.portal_pids.pop()
+        end_processes([front_end])
+        self.pids.remove(front_end)
+        wait_for("the portal's leaving", lambda: not self.has_name(PORTAL))
+
+    def start_stand_in(self, answers):
+        """A portal of the test's own in place of the real one
+        (tests/e2e/linux/stand_in_portal.py), answering as told."""
+        here = os.path.dirname(os.path.abspath(__file__))
+        self.spawn(["/usr/bin/python3", "-B", os.path.join(here, "stand_in_portal.py")] + list(answers), "stand-in")
+        self.portal_pids.append(self.pids[-1])
+        wait_for("the stand-in portal", lambda: self.has_name(PORTAL))
+
+    def stand_in_took(self):
+        """The calls the stand-in took, one line each."""
+        return self.log("stand-in").splitlines()
 
     def stop_portals(self):
         ended = self.portal_pids
