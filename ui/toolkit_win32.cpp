@@ -69,7 +69,7 @@ struct Control {
   std::wstring name;  // accessible name, given when a tool first asks
 };
 
-constexpr int32_t kMaxControls = 64;
+constexpr int32_t kMaxControls = tk::kLastControlId + 1;  // indexed by number
 constexpr wchar_t kWindowClass[] = L"KolorvikWindow";
 constexpr wchar_t kCanvasClass[] = L"KolorvikCanvas";
 // The longest text a code field takes, as on every build of the program.
