@@ -42,14 +42,6 @@ LRESULT CALLBACK CanvasProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-HWND Child(int32_t id, DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style, int32_t x,
-           int32_t y, int32_t w, int32_t h) {
-  HWND hwnd = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, g_window,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), g_instance, nullptr);
-  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(g_font), FALSE);
-  return hwnd;
-}
-
 using kolorvik::Kind;
 using kolorvik::LayoutRow;
 
@@ -70,9 +62,14 @@ std::wstring Wide(const char* text) {
   return text == nullptr ? std::wstring() : std::wstring(text, text + std::strlen(text));
 }
 
+// The row's control, `height` tall (a drop-down list's includes its open list).
 HWND Child(const LayoutRow& row, DWORD exStyle, const wchar_t* cls, const wchar_t* text, DWORD style,
-           int32_t h) {
-  return Child(row.id, exStyle, cls, text, style, row.rect.x, row.rect.y, row.rect.w, h);
+           int32_t height) {
+  HWND hwnd = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, row.rect.x, row.rect.y,
+                              row.rect.w, height, g_window,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), g_instance, nullptr);
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(g_font), FALSE);
+  return hwnd;
 }
 
 void Label(const LayoutRow& row) {
@@ -120,7 +117,7 @@ void List(const LayoutRow& row) {
   GetWindowRect(hwnd, &r);
   const LRESULT item = SendMessageW(hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
   SendMessageW(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item + row.rect.h - (r.bottom - r.top));
-  SendMessageW(hwnd, CB_INITSTORAGE, 2048, 64 * 1024);
+  SendMessageW(hwnd, CB_INITSTORAGE, 2048, LPARAM{64} * 1024);
   wchar_t entry[64];
   for (const std::string_view text : kolorvik::NamedColourTable) {
     const int32_t n =

@@ -51,7 +51,9 @@ TEST(ScaledCoordinate, RoundsToSinglePrecisionThenTruncatesTowardZero) {
   }
 }
 
-// One sample with each key, with the pointer where the Overview's examples have it.
+// One sample with each key: the pointer's point times the key's factor (F4 1,
+// F6 1.25, F7 1.5, F8 2, F5 the monitor's, 0.958 at 96 and 96 DPI), cut
+// towards zero, also left of the primary screen.
 TEST_F(Sampler, EachKeyReadsThePixelAtItsFactor) {
   struct Case {
     FakeKey key;

@@ -104,6 +104,33 @@ std::string Faults(const LayoutRow& e, HWND hwnd) {
   return faults;
 }
 
+// Where the field's last character ends and how far its text may reach, in
+// its client area: the character measured in the font the program gives its
+// controls, the stock dialog font.
+struct TextReach {
+  LONG firstLeft, lastRight, room;
+};
+TextReach ReachOf(HWND field) {
+  const std::string text = TextOf(field);
+  TextReach reach{0, 0, 0};
+  if (text.empty()) return reach;
+  const auto left = [field](size_t at) {
+    return static_cast<LONG>(static_cast<int16_t>(LOWORD(SendMessageA(field, EM_POSFROMCHAR, at, 0))));
+  };
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SIZE last{};
+  GetTextExtentPoint32A(dc, &text.back(), 1, &last);
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  RECT client{};
+  GetClientRect(field, &client);
+  reach.firstLeft = left(0);
+  reach.lastRight = left(text.size() - 1) + last.cx;
+  reach.room = client.right - HIWORD(SendMessageA(field, EM_GETMARGINS, 0, 0));
+  return reach;
+}
+
 void WriteBitmap(const std::string& path, HBITMAP bitmap, LONG width, LONG height) {
   BITMAPINFOHEADER info{};
   info.biSize = sizeof info;
@@ -188,6 +215,10 @@ void CheckStartupState() {
   ExpectShown({"RGB( 127, 127, 127)", "&H7F7F7F", "&H7BEF", "127 / 15", "127 / 31", "127 / 15", 127, 127, 127,
                RGB(127, 127, 127)},
               "start-up: code fields, readouts, sliders at 127 and a grey swatch");
+  const TextReach reach = ReachOf(Ctl(kRgbField));
+  Check(reach.firstLeft >= 0 && reach.lastRight <= reach.room, "start-up: RgbField's text shows whole",
+        "from " + std::to_string(reach.firstLeft) + " to " + std::to_string(reach.lastRight) + ", room to " +
+            std::to_string(reach.room));
   // The whole drawing surface is painted, to its inner corners.
   HWND swatch = Ctl(kSwatch);
   RECT client{};
