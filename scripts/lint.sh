@@ -21,9 +21,7 @@ build="${1:-build/linux}"
 
 # Sources with clang-tidy findings still open, left out until they are
 # fixed; --pending shows their findings.
-tidy_pending=(
-  sampler/screen_fake.cpp
-)
+tidy_pending=()
 failed=()
 step() {
   echo "== lint: $1"

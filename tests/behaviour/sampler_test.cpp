@@ -67,7 +67,7 @@ TEST_F(Sampler, EachKeyReadsThePixelAtItsFactor) {
   };
   for (const Case& c : cases) {
     SetUp();
-    fakescreen::SetScreenBounds(-1920, 0, 3840 + 1920, 2160);
+    fakescreen::SetScreenBounds({.left = -1920, .top = 0, .width = 3840 + 1920, .height = 2160});
     fakescreen::SetPointer(c.x, c.y);
     fake::PressKey(c.key);
     fake::Run([] {});
