@@ -48,11 +48,11 @@ constexpr auto Rows() {
   std::array<LayoutRow, 4 * kChannels.size() + std::size(kAfterBands)> rows{};
   size_t n = 0;
   for (const Channel& ch : kChannels) {
-    rows[n++] = {Kind::Label, ch.label, ch.tags[0], {10, ch.top, 140, 20}, ch.name, L::Centred, ""};
-    rows[n++] = {Kind::Label, ch.frame, ch.tags[1], {8, ch.top + 20, 254, 24}, " ", L::SunkenBorder, ""};
-    rows[n++] = {Kind::Slider, ch.slider, ch.tags[2], {10, ch.top + 22, 250, 20}, nullptr, L::Plain, ch.name};
-    rows[n++] = {Kind::Readout, ch.readout, ch.tags[3],    {180, ch.top, 70, 20},
-                 nullptr,       L::Plain,   ch.readoutName};
+    const int32_t y = ch.top;
+    rows[n++] = {Kind::Label, ch.label, ch.tags[0], {10, y, 140, 20}, ch.name, L::Centred, ""};
+    rows[n++] = {Kind::Label, ch.frame, ch.tags[1], {8, y + 20, 254, 24}, " ", L::SunkenBorder, ""};
+    rows[n++] = {Kind::Slider, ch.slider, ch.tags[2], {10, y + 22, 250, 20}, nullptr, L::Plain, ch.name};
+    rows[n++] = {Kind::Readout, ch.readout, ch.tags[3], {180, y, 70, 20}, nullptr, L::Plain, ch.readoutName};
   }
   for (const LayoutRow& row : kAfterBands) rows[n++] = row;
   return rows;

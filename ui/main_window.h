@@ -52,48 +52,23 @@ inline constexpr tk::Rect kSwatchRect = {270, 10, 120, 145};
 struct Channel {
   const char* name;                       // the label's text and the slider's accessible name
   const char* readoutName;                // the readout's accessible name
-  int32_t top;                            // the band's top edge: label and readout, the framed slider below
+  int32_t top;                            // the band's top: label, readout, and the framed slider below
   int32_t label, frame, slider, readout;  // control numbers
   const char* tags[4];                    // what the tests call the label, frame, slider and readout
   int32_t divisor;                        // takes the channel to its share of the 16-bit code
   int32_t ColourState::*value;
   tk::Handler onSlider;
 };
+// clang-format off
 inline constexpr std::array<Channel, 3> kChannels = {{
-    {"Red",
-     "Red value",
-     10,
-     kRedLabel,
-     kRedFrame,
-     kRedSlider,
-     kRedReadout,
-     {"RedLabel", "RedFrame", "RedSlider", "RedReadout"},
-     8,
-     &ColourState::red,
-     OnRedSlider},
-    {"Green",
-     "Green value",
-     60,
-     kGreenLabel,
-     kGreenFrame,
-     kGreenSlider,
-     kGreenReadout,
-     {"GreenLabel", "GreenFrame", "GreenSlider", "GreenReadout"},
-     4,
-     &ColourState::green,
-     OnGreenSlider},
-    {"Blue",
-     "Blue value",
-     110,
-     kBlueLabel,
-     kBlueFrame,
-     kBlueSlider,
-     kBlueReadout,
-     {"BlueLabel", "BlueFrame", "BlueSlider", "BlueReadout"},
-     8,
-     &ColourState::blue,
-     OnBlueSlider},
+    {"Red", "Red value", 10, kRedLabel, kRedFrame, kRedSlider, kRedReadout,
+     {"RedLabel", "RedFrame", "RedSlider", "RedReadout"}, 8, &ColourState::red, OnRedSlider},
+    {"Green", "Green value", 60, kGreenLabel, kGreenFrame, kGreenSlider, kGreenReadout,
+     {"GreenLabel", "GreenFrame", "GreenSlider", "GreenReadout"}, 4, &ColourState::green, OnGreenSlider},
+    {"Blue", "Blue value", 110, kBlueLabel, kBlueFrame, kBlueSlider, kBlueReadout,
+     {"BlueLabel", "BlueFrame", "BlueSlider", "BlueReadout"}, 8, &ColourState::blue, OnBlueSlider},
 }};
+// clang-format on
 
 bool OpenMainWindow();  // false when the window cannot be made
 void CreateControls();  // the layout's controls (ui/layout.h), in its order
