@@ -50,8 +50,9 @@ if [ "$pending_only" -eq 0 ]; then
 fi
 
 step "clang-tidy"
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+log=$work/log
 # The compile databases: the one given, then the cross presets' (configured
 # where missing; nothing needs building for it).
 databases=("$build")
@@ -61,7 +62,10 @@ for preset in windows web; do
   databases+=("build/$preset")
 done
 [ -f "$build/compile_commands.json" ] || cmake --preset linux >/dev/null
+# One job a line for one pool of clang-tidy runs: a database's options (a
+# response file) and a source.
 seen=" "
+: >"$work/jobs"
 for db in "${databases[@]}"; do
   [ -f "$db/compile_commands.json" ] || continue
   # The sources of our own that it compiles (not GoogleTest's) and its compiler.
@@ -94,12 +98,14 @@ for entry in entries:
     done < <("$compiler" -std=c++20 -E -x c++ -v /dev/null -o /dev/null 2>&1 |
       sed -n '/<...> search starts/,/End of/{s/^ //p}' | grep -v -E '/lib/gcc/[^/]+/[^/]+/include(-fixed)?$|/lib/clang/')
   fi
-  if ! printf '%s\n' "${tidy[@]}" |
-    xargs -P "$(nproc)" -n 1 clang-tidy -p "$db" --quiet "${cross[@]}" >>"$log" 2>&1; then
-    failed+=("clang-tidy ($db)")
-  fi
+  options=$work/options.$(wc -l <"$work/jobs")
+  printf '%s\n' -p "$db" --quiet ${cross[@]+"${cross[@]}"} >"$options"
+  printf "@$options %s\n" "${tidy[@]}" >>"$work/jobs"
 done
-if [[ " ${failed[*]} " == *" clang-tidy"* ]]; then
+if [ -s "$work/jobs" ] && ! xargs -P "$(nproc)" -L 1 clang-tidy <"$work/jobs" >"$log" 2>&1; then
+  failed+=(clang-tidy)
+fi
+if [[ " ${failed[*]} " == *" clang-tidy "* ]]; then
   # A clang-tidy that failed without a finding (missing, crashed) says why.
   grep -E '(warning|error):' "$log" | sort -u || tail -20 "$log"
 fi

@@ -8,7 +8,7 @@
 
 namespace e2e {
 
-using namespace kolorvik;  // NOLINT(google-build-using-namespace): the numbers by their own names
+using namespace kolorvik;  // the control numbers and the layout by their own names
 
 // Entries of the filled named colour list.
 constexpr int32_t kNamedColourCount = 1181;
