@@ -8,6 +8,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build/linux}")"
 seconds="${2:-5}"
 kolorvik="$build/kolorvik"
+export KOLORVIK_LAYOUT="$build/layout.json"  # tests/e2e/controls.py
 [ -x "$kolorvik" ] || { echo "No native program at $kolorvik: build the linux preset first." >&2; exit 1; }
 
 # shellcheck source=scripts/private-x.sh

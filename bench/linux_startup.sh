@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Start-up of the native program beside a minimal GTK 3 window, the same 20
+# Start-up of the native program beside a minimal GTK 3 window, the same
 # controls made with plain GTK calls (bench/plain_gtk.cpp) and two colour
 # tools from Debian, measured in one run on one private X server: the time
 # from process start until the window is mapped and until its first frame is

@@ -1,14 +1,15 @@
 // The honest yardstick for the native program's start-up
-// (bench/linux_startup.sh): the same window and the same 20 controls in GTK 3,
-// with the same sizes, style sheet and the 1181 list entries, made with plain
-// calls one after the other, the list filled before the window shows and no
-// layer in between. It does nothing else.
+// (bench/linux_startup.sh): the same window and the same controls (the rows of
+// ui/layout.h) in GTK 3, with the same sizes, style sheet and the 1181 list
+// entries, made with plain calls one after the other, the list filled before
+// the window shows and no layer in between. It does nothing else.
 #include <gtk/gtk.h>
 
 #include <cstdint>
 #include <string>
 
 #include "catalogue/named_colours.h"
+#include "ui/layout.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ scrollbar button { -gtk-icon-source: builtin; }
 .kolorvik frame.canvas > border { border: 2px inset; }
 )css";
 
-struct Box {
-  int32_t x, y, w, h;
-};
+using kolorvik::Kind;
+using kolorvik::LayoutRow;
+using Box = kolorvik::tk::Rect;
 
 GtkWidget* g_fixed = nullptr;
 cairo_surface_t* g_surface = nullptr;
@@ -68,15 +69,29 @@ GtkWidget* Entry(const char* text, bool readOnly, Box box) {
   return entry;
 }
 
-void Band(const char* name, const char* value, int32_t y) {
-  Label(name, 0.5f, {10, y, 140, 20});
+// The texts the program shows at start-up in its readouts and code fields.
+const char* FirstText(int32_t id) {
+  switch (id) {
+    case kolorvik::kRedReadout:
+    case kolorvik::kBlueReadout: return "127 / 15";
+    case kolorvik::kGreenReadout: return "127 / 31";
+    case kolorvik::kHex565Field: return "&H7BEF";
+    case kolorvik::kHex888Field: return "&H7F7F7F";
+    case kolorvik::kRgbField: return "RGB( 127, 127, 127)";
+    default: return "";
+  }
+}
+
+void FramedLabel(Box box) {
   GtkWidget* frame = gtk_frame_new(nullptr);
   gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
   gtk_container_add(GTK_CONTAINER(frame), gtk_label_new(" "));
-  Put(frame, {8, y + 20, 254, 24});
+  Put(frame, box);
+}
+
+void Slider(Box box) {
   GtkWidget* bar = gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, gtk_adjustment_new(127, 0, 261, 1, 4, 4));
-  Put(bar, {10, y + 22, 250, 20});
-  Entry(value, true, {180, y, 70, 20});
+  Put(bar, box);
 }
 
 gboolean OnSwatchDraw(GtkWidget*, cairo_t* cr, gpointer) {
@@ -85,8 +100,8 @@ gboolean OnSwatchDraw(GtkWidget*, cairo_t* cr, gpointer) {
   return TRUE;
 }
 
-void Swatch() {
-  g_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 116, 141);
+void Swatch(Box box) {
+  g_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, box.w - 4, box.h - 4);
   cairo_t* cr = cairo_create(g_surface);
   cairo_set_source_rgb(cr, 127 / 255.0, 127 / 255.0, 127 / 255.0);
   cairo_paint(cr);
@@ -97,10 +112,10 @@ void Swatch() {
   GtkWidget* area = gtk_drawing_area_new();
   g_signal_connect(area, "draw", G_CALLBACK(OnSwatchDraw), nullptr);
   gtk_container_add(GTK_CONTAINER(frame), area);
-  Put(frame, {270, 10, 120, 145});
+  Put(frame, box);
 }
 
-void List() {
+void List(Box box) {
   // The store filled first and then given to the box, as a plain program
   // fills a long list.
   GtkListStore* entries = gtk_list_store_new(1, G_TYPE_STRING);
@@ -112,7 +127,27 @@ void List() {
   GtkCellRenderer* cell = gtk_cell_renderer_text_new();
   gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(combo), cell, TRUE);
   gtk_cell_layout_add_attribute(GTK_CELL_LAYOUT(combo), cell, "text", 0);
-  Put(combo, {10, 220, 380, 30});
+  Put(combo, box);
+}
+
+// The program's layout table, row by row, each made with its plain calls.
+void MakeControls() {
+  for (const LayoutRow& row : kolorvik::kLayout) {
+    switch (row.kind) {
+      case Kind::Label:
+        if (row.labelStyle == kolorvik::tk::LabelStyle::SunkenBorder) {
+          FramedLabel(row.rect);
+        } else {
+          Label(row.text, row.labelStyle == kolorvik::tk::LabelStyle::Centred ? 0.5f : 0.0f, row.rect);
+        }
+        break;
+      case Kind::Slider: Slider(row.rect); break;
+      case Kind::Readout: Entry(FirstText(row.id), true, row.rect); break;
+      case Kind::Canvas: Swatch(row.rect); break;
+      case Kind::CodeField: Entry(FirstText(row.id), false, row.rect); break;
+      case Kind::List: List(row.rect); break;
+    }
+  }
 }
 
 }  // namespace
@@ -131,17 +166,7 @@ int main(int argc, char** argv) {
   g_fixed = gtk_fixed_new();
   gtk_widget_set_size_request(g_fixed, 400, 260);
   gtk_container_add(GTK_CONTAINER(window), g_fixed);
-  Band("Red", "127 / 15", 10);
-  Band("Green", "127 / 31", 60);
-  Band("Blue", "127 / 15", 110);
-  Swatch();
-  Label("RGB( R, G, B)", 0.0f, {10, 165, 120, 20});
-  Label("24bit 888", 0.0f, {140, 165, 120, 20});
-  Label("16bit 565", 0.0f, {270, 165, 120, 20});
-  Entry("&H7BEF", false, {270, 185, 120, 30});
-  Entry("&H7F7F7F", false, {140, 185, 120, 30});
-  Entry("RGB( 127, 127, 127)", false, {10, 185, 120, 30});
-  List();
+  MakeControls();
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show_all(window);
   gtk_main();

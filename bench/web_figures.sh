@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Figures of the WebAssembly page, printed (no timed test): the program's size
 # as served and gzip-compressed; navigation to the first frame with all
-# controls in headless Chromium beside a static page of the same 20 elements
+# controls in headless Chromium beside a static page of the same elements
 # and 1181 options, runs interleaved, each a first visit (and whether its
 # first paint is the panel's frame), then later visits through the page's
 # service worker, with the server up and stopped;

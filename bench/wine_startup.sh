@@ -7,10 +7,10 @@
 # waits for input. The empty window runs twice: without a manifest, and with
 # kolorvik.exe's manifest and Common Controls 6 (minimal_window_themed), which
 # shows what the themed controls library costs before any control exists.
-# The third yardstick, plain_controls, makes the same window and the same 20
-# controls (classes, styles, sizes, font, manifest, the 1181 entries) with
-# plain calls and nothing in between: what Wine's standard controls cost
-# (goal: kolorvik at most 1.0 times its ready time).
+# The third yardstick, plain_controls, makes the same window and the same
+# controls (the rows of ui/layout.h: classes, styles, sizes, font, manifest,
+# the 1181 entries) with plain calls and nothing in between: what Wine's
+# standard controls cost (goal: kolorvik at most 1.0 times its ready time).
 # Then the keystroke latency (a key sent with SendInput until the other code
 # fields and the swatch on the screen show its result, over 50 keystrokes),
 # and the size of kolorvik.exe and the DLLs it imports.

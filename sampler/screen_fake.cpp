@@ -31,7 +31,7 @@ uint32_t DefaultPixel(int32_t x, int32_t y) {
 struct State {
   bool libraryPresent = true, entryPresent = true;
   std::vector<Monitor> monitors = {Monitor{}};
-  int32_t left = 0, top = 0, width = 1920, height = 1080;
+  Bounds bounds;
   int32_t pointerX = 0, pointerY = 0;
   bool pointerFails = false;
   std::function<uint32_t(int32_t, int32_t)> pixel = DefaultPixel;
@@ -66,12 +66,7 @@ void Reset() { g = State(); }
 void SetLibraryPresent(bool present) { g.libraryPresent = present; }
 void SetEntryPointPresent(bool present) { g.entryPresent = present; }
 void SetMonitors(std::vector<Monitor> monitors) { g.monitors = std::move(monitors); }
-void SetScreenBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
-  g.left = left;
-  g.top = top;
-  g.width = width;
-  g.height = height;
-}
+void SetScreenBounds(Bounds bounds) { g.bounds = bounds; }
 void SetPointer(int32_t x, int32_t y) {
   g.pointerX = x;
   g.pointerY = y;
@@ -142,8 +137,8 @@ bool ReadPointer(int32_t* x, int32_t* y) {
 uint32_t ReadPixel(DeviceContext dc, int32_t x, int32_t y) {
   g.counts.pixelReads.emplace_back(x, y);
   if (dc != &fakescreen::g_screenToken || !g.held) return kInvalidColour;
-  const int64_t rx = static_cast<int64_t>(x) - g.left, ry = static_cast<int64_t>(y) - g.top;
-  if (rx < 0 || ry < 0 || rx >= g.width || ry >= g.height) return kInvalidColour;
+  const int64_t rx = static_cast<int64_t>(x) - g.bounds.left, ry = static_cast<int64_t>(y) - g.bounds.top;
+  if (rx < 0 || ry < 0 || rx >= g.bounds.width || ry >= g.bounds.height) return kInvalidColour;
   return g.pixel(x, y);
 }
 

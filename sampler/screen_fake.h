@@ -31,7 +31,11 @@ void Reset();  // one monitor at 96 DPI, library present, 1920x1080 screen
 void SetLibraryPresent(bool present);
 void SetEntryPointPresent(bool present);
 void SetMonitors(std::vector<Monitor> monitors);
-void SetScreenBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+// The virtual screen's rectangle, in screen pixels.
+struct Bounds {
+  int32_t left = 0, top = 0, width = 1920, height = 1080;
+};
+void SetScreenBounds(Bounds bounds);
 void SetPointer(int32_t x, int32_t y);
 void SetPointerFails(bool fails);
 // Colour at a point inside the bounds (0x00BBGGRR). Default: r = x, g = y,

@@ -5,6 +5,10 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth x11-utils
+  # Wine's own fonts (Tahoma, Marlett), which it recommends; scripts/wine-env.sh
+  # puts them into each prefix. Without them the dialog font falls back to a
+  # far wider one and the caption's buttons lose their glyphs.
+  fonts-wine
   libgtk-3-dev libx11-dev libxtst-dev libxdamage-dev xdotool imagemagick
   python3 python3-gi gir1.2-atspi-2.0 gir1.2-gtk-3.0 at-spi2-core dbus-x11 openbox iproute2 locales
   clang libclang-rt-14-dev

@@ -43,6 +43,15 @@ wine_start() {
     # Wine's services started here, not by the caller's first program.
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   fi
+  # Wine's own TrueType fonts (Debian's fonts-wine) in the prefix's font
+  # folder: this Wine does not load them from its data folder, and without its
+  # Tahoma the dialog font (MS Shell Dlg) falls back to DejaVu Sans, a sixth
+  # wider than the fonts of Windows, and Marlett's caption glyphs are missing.
+  local font fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  for font in /usr/share/wine/fonts/*.ttf; do
+    [ -f "$font" ] && [ -d "$fonts" ] && [ ! -f "$fonts/${font##*/}" ] && cp "$font" "$fonts/"
+  done
+  return 0
 }
 
 wine_stop() {

@@ -136,6 +136,7 @@ class NamedAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE accSelect(LONG how, VARIANT child) override {
     return standard_->accSelect(how, child);
   }
+  // NOLINTNEXTLINE(bugprone-easily-swappable-parameters): the interface's own order
   HRESULT STDMETHODCALLTYPE accLocation(LONG* x, LONG* y, LONG* w, LONG* h, VARIANT child) override {
     return standard_->accLocation(x, y, w, h, child);
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/colour_codes.h"
+#include "ui/handlers.h"
 #include "ui/toolkit.h"
 
 namespace kolorvik {
@@ -45,23 +46,33 @@ inline constexpr int32_t kClientHeight = 260;
 // The swatch's place; a fill of the whole of it is clipped to its surface.
 inline constexpr tk::Rect kSwatchRect = {270, 10, 120, 145};
 
-// What each channel's slider and readout show, and the divisor that takes
-// the channel to its share of the 16-bit code.
+// One row per channel: its band of label, framed slider and readout, what
+// they show and the handler of its slider. The layout's band rows
+// (ui/layout.h) and the bindings come from these rows.
 struct Channel {
-  int32_t slider;
-  int32_t readout;
-  int32_t divisor;
+  const char* name;                       // the label's text and the slider's accessible name
+  const char* readoutName;                // the readout's accessible name
+  int32_t top;                            // the band's top: label, readout, and the framed slider below
+  int32_t label, frame, slider, readout;  // control numbers
+  const char* tags[4];                    // what the tests call the label, frame, slider and readout
+  int32_t divisor;                        // takes the channel to its share of the 16-bit code
   int32_t ColourState::*value;
+  tk::Handler onSlider;
 };
+// clang-format off
 inline constexpr std::array<Channel, 3> kChannels = {{
-    {kRedSlider, kRedReadout, 8, &ColourState::red},
-    {kGreenSlider, kGreenReadout, 4, &ColourState::green},
-    {kBlueSlider, kBlueReadout, 8, &ColourState::blue},
+    {"Red", "Red value", 10, kRedLabel, kRedFrame, kRedSlider, kRedReadout,
+     {"RedLabel", "RedFrame", "RedSlider", "RedReadout"}, 8, &ColourState::red, OnRedSlider},
+    {"Green", "Green value", 60, kGreenLabel, kGreenFrame, kGreenSlider, kGreenReadout,
+     {"GreenLabel", "GreenFrame", "GreenSlider", "GreenReadout"}, 4, &ColourState::green, OnGreenSlider},
+    {"Blue", "Blue value", 110, kBlueLabel, kBlueFrame, kBlueSlider, kBlueReadout,
+     {"BlueLabel", "BlueFrame", "BlueSlider", "BlueReadout"}, 8, &ColourState::blue, OnBlueSlider},
 }};
+// clang-format on
 
 bool OpenMainWindow();  // false when the window cannot be made
-void CreateControls();  // the 20 controls, in creation order
+void CreateControls();  // the layout's controls (ui/layout.h), in its order
 void AddShortcuts();    // F8, F7, F6, F4, F5, F1
-void BindHandlers();    // the six of ui/handlers.h and the list's
+void BindHandlers();    // the channels' sliders, the code fields and the list
 
 }  // namespace kolorvik

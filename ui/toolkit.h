@@ -11,6 +11,9 @@
 namespace kolorvik::tk {
 
 using ControlId = int32_t;
+// Control numbers, the window's among them, run from 1 to kLastControlId; a
+// window or control of any other number is not made (0 stands for none).
+inline constexpr ControlId kLastControlId = 63;
 using Handler = void (*)();
 
 // A control's place and outer size in the client area, in unscaled pixels.

@@ -49,6 +49,8 @@ ControlRecord* Record(ControlId id) {
   return nullptr;
 }
 
+bool IsControlId(ControlId id) { return id >= 1 && id <= kLastControlId; }
+
 int32_t Clamp(const ControlRecord& c, int32_t position) {
   return std::clamp(position, c.range.minimum, SliderTop(c));
 }
@@ -57,7 +59,7 @@ int32_t Clamp(const ControlRecord& c, int32_t position) {
 // again when that fails: every later call for its number then does nothing.
 template <typename Make>
 void Create(ControlRecord record, Make make) {
-  if (g_window == 0 || Record(record.id) != nullptr) return;  // one control per number
+  if (g_window == 0 || !IsControlId(record.id) || Record(record.id) != nullptr) return;  // one per number
   ProgramChange change;
   g_controls.push_back(std::move(record));
   if (!make(g_controls.back())) g_controls.pop_back();
@@ -194,7 +196,7 @@ bool InitToolkit() {
 }
 
 bool OpenWindow(ControlId id, Size client, std::string_view title) {
-  if (g_window != 0) return false;
+  if (g_window != 0 || !IsControlId(id)) return false;
   ProgramChange change;
   if (!backend::OpenWindow(id, client, title)) return false;
   g_window = id;

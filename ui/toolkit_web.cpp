@@ -168,6 +168,7 @@ void Create(const tk::ControlRecord& c, std::string_view text, int32_t style) {
             Length(text), style, c.name.data(), Length(c.name));
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a message's numbers, in the page's order
 void OnKeyMessage(int32_t key, int32_t modifiers, int32_t repeat) {
   tk::KeyEvent e;
   if (key >= static_cast<int32_t>(tk::Key::F1) && key <= static_cast<int32_t>(tk::Key::Tab)) {
@@ -179,6 +180,7 @@ void OnKeyMessage(int32_t key, int32_t modifiers, int32_t repeat) {
   tk::ReportKey(e);
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a message's numbers, in the page's order
 void OnSliderMessage(ControlId id, int32_t action, int32_t thumb) {
   if (action < 0 || action > static_cast<int32_t>(tk::SliderAction::EndScroll)) return;
   tk::ReportSliderAction(id, static_cast<tk::SliderAction>(action), thumb);

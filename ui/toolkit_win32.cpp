@@ -69,7 +69,7 @@ struct Control {
   std::wstring name;  // accessible name, given when a tool first asks
 };
 
-constexpr int32_t kMaxControls = 64;
+constexpr int32_t kMaxControls = tk::kLastControlId + 1;  // indexed by number
 constexpr wchar_t kWindowClass[] = L"KolorvikWindow";
 constexpr wchar_t kCanvasClass[] = L"KolorvikCanvas";
 // The longest text a code field takes, as on every build of the program.
@@ -425,7 +425,7 @@ bool CreateDropDownList(const tk::ControlRecord& c) {
   if (hwnd == nullptr) return false;
   SetClosedHeight(hwnd, c.rect.h);
   // The named colours come right after: room for them at once.
-  SendMessageW(hwnd, CB_INITSTORAGE, 2048, 64 * 1024);
+  SendMessageW(hwnd, CB_INITSTORAGE, 2048, LPARAM{64} * 1024);
   return true;
 }
 
@@ -449,7 +449,7 @@ void SetControlText(ControlId id, std::string_view text) {
   const tk::ControlRecord* r = tk::FindControl(id);
   if (r != nullptr && r->kind == tk::ControlKind::EditField && r->editStyle == tk::EditStyle::Editable &&
       GetFocus() == c->hwnd) {
-    SendMessageW(c->hwnd, EM_SETSEL, value.size(), value.size());
+    SendMessageW(c->hwnd, EM_SETSEL, value.size(), static_cast<LPARAM>(value.size()));
     SendMessageW(c->hwnd, EM_SCROLLCARET, 0, 0);
   }
 }

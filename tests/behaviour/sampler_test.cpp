@@ -52,7 +52,9 @@ TEST(ScaledCoordinate, RoundsToSinglePrecisionThenTruncatesTowardZero) {
   }
 }
 
-// One sample with each key, with the pointer where the Overview's examples have it.
+// One sample with each key: the pointer's point times the key's factor (F4 1,
+// F6 1.25, F7 1.5, F8 2, F5 the monitor's, 0.958 at 96 and 96 DPI), cut
+// towards zero, also left of the primary screen.
 TEST_F(Sampler, EachKeyReadsThePixelAtItsFactor) {
   struct Case {
     FakeKey key;
@@ -66,7 +68,7 @@ TEST_F(Sampler, EachKeyReadsThePixelAtItsFactor) {
   };
   for (const Case& c : cases) {
     SetUp();
-    fakescreen::SetScreenBounds(-1920, 0, 3840 + 1920, 2160);
+    fakescreen::SetScreenBounds({.left = -1920, .top = 0, .width = 3840 + 1920, .height = 2160});
     fakescreen::SetPointer(c.x, c.y);
     fake::PressKey(c.key);
     fake::Run([] {});

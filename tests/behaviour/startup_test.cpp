@@ -1,6 +1,10 @@
 // Start-up and end of the whole program on the fake platform.
+#include <map>
+#include <string>
+
 #include "sampler/sampler.h"
 #include "tests/behaviour/program_fixture.h"
+#include "ui/layout.h"
 
 namespace kolorvik {
 namespace {
@@ -80,71 +84,55 @@ TEST_F(StartUp, WindowThatCannotOpenEndsAtOnceWithExitCodeZero) {
 
 TEST_F(StartUp, ControlsAreMadeInOrderWithTheirPlacesStylesAndNames) {
   using K = fake::ControlKind;
-  using L = tk::LabelStyle;
   using E = tk::EditStyle;
-  struct Row {
-    int32_t id;
-    K kind;
-    int32_t x, y, w, h;
-    const char* text;  // first text; nullptr where it is not a text control
-    L label;
-    E edit;
-    const char* name;  // what assistive tools hear
+  // What the fake records for each kind of layout row.
+  const auto made = [](Kind kind) {
+    switch (kind) {
+      case Kind::Label: return K::Label;
+      case Kind::Slider: return K::Slider;
+      case Kind::Canvas: return K::Canvas;
+      case Kind::List: return K::DropDownList;
+      case Kind::Readout:
+      case Kind::CodeField: break;
+    }
+    return K::EditField;
   };
-  const Row rows[] = {
-      {kRedLabel, K::Label, 10, 10, 140, 20, "Red", L::Centred, E::Editable, ""},
-      {kRedFrame, K::Label, 8, 30, 254, 24, " ", L::SunkenBorder, E::Editable, ""},
-      {kRedSlider, K::Slider, 10, 32, 250, 20, nullptr, L::Plain, E::Editable, "Red"},
-      {kRedReadout, K::EditField, 180, 10, 70, 20, "127 / 15", L::Plain, E::ReadOnlyBorderless, "Red value"},
-      {kGreenLabel, K::Label, 10, 60, 140, 20, "Green", L::Centred, E::Editable, ""},
-      {kGreenFrame, K::Label, 8, 80, 254, 24, " ", L::SunkenBorder, E::Editable, ""},
-      {kGreenSlider, K::Slider, 10, 82, 250, 20, nullptr, L::Plain, E::Editable, "Green"},
-      {kGreenReadout, K::EditField, 180, 60, 70, 20, "127 / 31", L::Plain, E::ReadOnlyBorderless,
-       "Green value"},
-      {kBlueLabel, K::Label, 10, 110, 140, 20, "Blue", L::Centred, E::Editable, ""},
-      {kBlueFrame, K::Label, 8, 130, 254, 24, " ", L::SunkenBorder, E::Editable, ""},
-      {kBlueSlider, K::Slider, 10, 132, 250, 20, nullptr, L::Plain, E::Editable, "Blue"},
-      {kBlueReadout, K::EditField, 180, 110, 70, 20, "127 / 15", L::Plain, E::ReadOnlyBorderless,
-       "Blue value"},
-      {kSwatch, K::Canvas, 270, 10, 120, 145, nullptr, L::Plain, E::Editable, ""},
-      {kRgbCaption, K::Label, 10, 165, 120, 20, "RGB( R, G, B)", L::Plain, E::Editable, ""},
-      {kHex888Caption, K::Label, 140, 165, 120, 20, "24bit 888", L::Plain, E::Editable, ""},
-      {kHex565Caption, K::Label, 270, 165, 120, 20, "16bit 565", L::Plain, E::Editable, ""},
-      {kHex565Field, K::EditField, 270, 185, 120, 30, nullptr, L::Plain, E::Editable, "16bit 565"},
-      {kHex888Field, K::EditField, 140, 185, 120, 30, nullptr, L::Plain, E::Editable, "24bit 888"},
-      {kRgbField, K::EditField, 10, 185, 120, 30, nullptr, L::Plain, E::Editable, "RGB( R, G, B)"},
-      {kNamedColourList, K::DropDownList, 10, 220, 380, 30, nullptr, L::Plain, E::Editable, "Named colours"},
-  };
+  const std::map<int32_t, std::string> firstReadouts = {
+      {kRedReadout, "127 / 15"}, {kGreenReadout, "127 / 31"}, {kBlueReadout, "127 / 15"}};
   RunScript();
   const std::vector<int32_t> order = fake::CreationOrder();
-  ASSERT_EQ(order.size(), std::size(rows));
+  ASSERT_EQ(order.size(), kLayout.size());
   for (size_t i = 0; i < order.size(); ++i) {
-    const Row& r = rows[i];
+    const LayoutRow& r = kLayout[i];
     ASSERT_EQ(order[i], r.id) << "creation step " << i + 1;
     const fake::Control& c = *fake::Find(r.id);
-    EXPECT_EQ(c.kind, r.kind) << r.id;
-    EXPECT_EQ(c.x, r.x) << r.id;
-    EXPECT_EQ(c.y, r.y) << r.id;
-    EXPECT_EQ(c.w, r.w) << r.id;
-    EXPECT_EQ(c.h, r.h) << r.id;
-    EXPECT_EQ(c.name, r.name) << r.id;
-    if (r.kind == K::Label) {
-      EXPECT_EQ(c.labelStyle, r.label) << r.id;
-      EXPECT_EQ(c.text, r.text) << r.id;
+    EXPECT_EQ(c.kind, made(r.kind)) << r.tag;
+    EXPECT_EQ(c.x, r.rect.x) << r.tag;
+    EXPECT_EQ(c.y, r.rect.y) << r.tag;
+    EXPECT_EQ(c.w, r.rect.w) << r.tag;
+    EXPECT_EQ(c.h, r.rect.h) << r.tag;
+    EXPECT_TRUE(r.rect.x >= 0 && r.rect.y >= 0 && r.rect.x + r.rect.w <= kClientWidth &&
+                r.rect.y + r.rect.h <= kClientHeight)
+        << r.tag << " reaches beyond the client area";
+    EXPECT_EQ(c.name, r.name) << r.tag;
+    if (r.kind == Kind::Label) {
+      EXPECT_EQ(c.labelStyle, r.labelStyle) << r.tag;
+      EXPECT_EQ(c.text, r.text) << r.tag;
     }
-    if (r.kind == K::EditField) {
-      EXPECT_EQ(c.editStyle, r.edit) << r.id;
-      if (r.text != nullptr) {
-        EXPECT_EQ(c.text, r.text) << r.id;
-      }
+    if (r.kind == Kind::Readout) {
+      EXPECT_EQ(c.editStyle, E::ReadOnlyBorderless) << r.tag;
+      EXPECT_EQ(c.text, firstReadouts.at(r.id)) << r.tag;
     }
-    if (r.kind == K::Slider) {
+    if (r.kind == Kind::CodeField) {
+      EXPECT_EQ(c.editStyle, E::Editable) << r.tag;
+    }
+    if (r.kind == Kind::Slider) {
       EXPECT_EQ(c.minimum, 0);
       EXPECT_EQ(c.maximum, 260);
       EXPECT_EQ(c.page, 4);
       EXPECT_EQ(c.position, 127);
     }
-    if (r.kind == K::Canvas) {
+    if (r.kind == Kind::Canvas) {
       EXPECT_EQ(c.surfaceWidth, 116);
       EXPECT_EQ(c.surfaceHeight, 141);
     }

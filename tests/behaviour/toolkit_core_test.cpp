@@ -167,5 +167,19 @@ TEST_F(ToolkitCore, NumbersThatNameNoControlDoNothing) {
   EXPECT_EQ(fake::Text(kField), "");
 }
 
+TEST_F(ToolkitCore, NumbersOutsideTheRangeMakeNothing) {
+  for (const tk::ControlId id : {tk::ControlId{0}, tk::ControlId{-1}, tk::kLastControlId + 1}) {
+    tk::CreateLabel(id, {0, 100, 10, 10}, "out", tk::LabelStyle::Plain, "");
+    EXPECT_EQ(tk::FindControl(id), nullptr) << id;
+  }
+  tk::CreateLabel(tk::kLastControlId, {0, 100, 10, 10}, "last", tk::LabelStyle::Plain, "");
+  ASSERT_NE(tk::FindControl(tk::kLastControlId), nullptr);
+  EXPECT_EQ(fake::Text(tk::kLastControlId), "last");
+  tk::ReleaseAll();
+  fake::Reset();
+  ASSERT_TRUE(tk::InitToolkit());
+  EXPECT_FALSE(tk::OpenWindow(tk::kLastControlId + 1, {400, 260}, "t"));
+}
+
 }  // namespace
 }  // namespace kolorvik

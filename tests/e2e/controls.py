@@ -1,33 +1,26 @@
 """The program's window and controls as the end-to-end checks of every
 platform name them: number, name, kind and client-area rectangle, in creation
-order, and what assistive tools hear each control called."""
+order, and what assistive tools hear each control called, all read from the
+layout the build writes."""
 
-WINDOW = 1
-CLIENT = (400, 260)
+import json
+import os
+
+# The build writes the layout from the program's own table (ui/layout.h);
+# KOLORVIK_LAYOUT names that file, by default the linux build's.
+_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+_PATH = os.environ.get("KOLORVIK_LAYOUT") or os.path.join(_ROOT, "build", "linux", "layout.json")
+try:
+    with open(_PATH, encoding="utf-8") as _file:
+        _LAYOUT = json.load(_file)
+except OSError as error:
+    raise SystemExit("no layout at %s (%s): build first" % (_PATH, error.strerror))
+
+WINDOW = _LAYOUT["window"]
+CLIENT = tuple(_LAYOUT["client"])
 
 # number, name, kind, x, y, width, height
-CONTROLS = [
-    (8, "RedLabel", "label", 10, 10, 140, 20),
-    (11, "RedFrame", "label", 8, 30, 254, 24),
-    (2, "RedSlider", "slider", 10, 32, 250, 20),
-    (5, "RedReadout", "readout", 180, 10, 70, 20),
-    (9, "GreenLabel", "label", 10, 60, 140, 20),
-    (12, "GreenFrame", "label", 8, 80, 254, 24),
-    (3, "GreenSlider", "slider", 10, 82, 250, 20),
-    (6, "GreenReadout", "readout", 180, 60, 70, 20),
-    (10, "BlueLabel", "label", 10, 110, 140, 20),
-    (13, "BlueFrame", "label", 8, 130, 254, 24),
-    (4, "BlueSlider", "slider", 10, 132, 250, 20),
-    (7, "BlueReadout", "readout", 180, 110, 70, 20),
-    (17, "Swatch", "canvas", 270, 10, 120, 145),
-    (16, "RgbCaption", "label", 10, 165, 120, 20),
-    (15, "Hex888Caption", "label", 140, 165, 120, 20),
-    (14, "Hex565Caption", "label", 270, 165, 120, 20),
-    (24, "Hex565Field", "field", 270, 185, 120, 30),
-    (25, "Hex888Field", "field", 140, 185, 120, 30),
-    (26, "RgbField", "field", 10, 185, 120, 30),
-    (27, "NamedColourList", "list", 10, 220, 380, 30),
-]
+CONTROLS = [(c["number"], c["tag"], c["kind"], *c["rect"]) for c in _LAYOUT["controls"]]
 
 # Client-area positions of every control that is not a label.
 AT = {name: (x, y) for _, name, kind, x, y, _w, _h in CONTROLS if kind != "label"}
@@ -41,9 +34,4 @@ SURFACE = (AT["Swatch"][0] + 2, AT["Swatch"][1] + 2, SIZE["Swatch"][0] - 4, SIZE
 NUMBER = {name: number for number, name, *_ in CONTROLS}
 
 # What assistive tools hear each control called.
-NAMES = {
-    "RgbField": "RGB( R, G, B)", "Hex888Field": "24bit 888", "Hex565Field": "16bit 565",
-    "RedSlider": "Red", "GreenSlider": "Green", "BlueSlider": "Blue",
-    "RedReadout": "Red value", "GreenReadout": "Green value", "BlueReadout": "Blue value",
-    "NamedColourList": "Named colours",
-}
+NAMES = {c["tag"]: c["name"] for c in _LAYOUT["controls"] if c["name"]}

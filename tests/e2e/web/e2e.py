@@ -141,7 +141,8 @@ def check_startup(p, shots):
         r = p.rect(number)
         if r != (cx + x, cy + y, w, h):
             wrong.append((number, (r[0] - cx, r[1] - cy, r[2], r[3]), (x, y, w, h)))
-    report("layout: the 20 controls at their places and sizes", not wrong, "number, was, wanted: %s" % wrong)
+    report("layout: the %d controls at their places and sizes" % len(LAYOUT), not wrong,
+           "number, was, wanted: %s" % wrong)
 
     expect("start-up: texts of the code fields and readouts", lambda: p.texts(CHANNEL_FIELDS), STARTUP)
     expect("start-up: sliders at 127", lambda: [p.slider(s) for s in SLIDER], [127, 127, 127])

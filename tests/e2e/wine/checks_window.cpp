@@ -1,4 +1,4 @@
-// The window and its 20 controls as they stand right after start-up.
+// The window and its controls (ui/layout.h) as they stand right after start-up.
 #include <cstdio>
 #include <vector>
 
@@ -9,37 +9,20 @@ namespace {
 
 enum class Look { CentredLabel, FrameLabel, PlainLabel, Slider, Readout, CodeField, Swatch, List };
 
-struct ExpectedControl {
-  int32_t id;
-  const char* name;
-  Look look;
-  LONG x, y, w, h;
-  const char* text;  // checked for labels only
-};
-
-// In creation order.
-constexpr ExpectedControl kControls[] = {
-    {kRedLabel, "RedLabel", Look::CentredLabel, 10, 10, 140, 20, "Red"},
-    {kRedFrame, "RedFrame", Look::FrameLabel, 8, 30, 254, 24, " "},
-    {kRedSlider, "RedSlider", Look::Slider, 10, 32, 250, 20, nullptr},
-    {kRedReadout, "RedReadout", Look::Readout, 180, 10, 70, 20, nullptr},
-    {kGreenLabel, "GreenLabel", Look::CentredLabel, 10, 60, 140, 20, "Green"},
-    {kGreenFrame, "GreenFrame", Look::FrameLabel, 8, 80, 254, 24, " "},
-    {kGreenSlider, "GreenSlider", Look::Slider, 10, 82, 250, 20, nullptr},
-    {kGreenReadout, "GreenReadout", Look::Readout, 180, 60, 70, 20, nullptr},
-    {kBlueLabel, "BlueLabel", Look::CentredLabel, 10, 110, 140, 20, "Blue"},
-    {kBlueFrame, "BlueFrame", Look::FrameLabel, 8, 130, 254, 24, " "},
-    {kBlueSlider, "BlueSlider", Look::Slider, 10, 132, 250, 20, nullptr},
-    {kBlueReadout, "BlueReadout", Look::Readout, 180, 110, 70, 20, nullptr},
-    {kSwatch, "Swatch", Look::Swatch, 270, 10, 120, 145, nullptr},
-    {kRgbCaption, "RgbCaption", Look::PlainLabel, 10, 165, 120, 20, "RGB( R, G, B)"},
-    {kHex888Caption, "Hex888Caption", Look::PlainLabel, 140, 165, 120, 20, "24bit 888"},
-    {kHex565Caption, "Hex565Caption", Look::PlainLabel, 270, 165, 120, 20, "16bit 565"},
-    {kHex565Field, "Hex565Field", Look::CodeField, 270, 185, 120, 30, nullptr},
-    {kHex888Field, "Hex888Field", Look::CodeField, 140, 185, 120, 30, nullptr},
-    {kRgbField, "RgbField", Look::CodeField, 10, 185, 120, 30, nullptr},
-    {kNamedColourList, "NamedColourList", Look::List, 10, 220, 380, 30, nullptr},
-};
+// How a layout row looks as a standard control.
+Look LookOf(const LayoutRow& row) {
+  switch (row.kind) {
+    case Kind::Label:
+      if (row.labelStyle == tk::LabelStyle::Centred) return Look::CentredLabel;
+      return row.labelStyle == tk::LabelStyle::SunkenBorder ? Look::FrameLabel : Look::PlainLabel;
+    case Kind::Slider: return Look::Slider;
+    case Kind::Readout: return Look::Readout;
+    case Kind::Canvas: return Look::Swatch;
+    case Kind::CodeField: return Look::CodeField;
+    case Kind::List: return Look::List;
+  }
+  return Look::PlainLabel;
+}
 
 std::string ClassOf(HWND hwnd) {
   char name[64] = {};
@@ -54,7 +37,7 @@ std::string RectText(const RECT& r) {
 }
 
 // Everything wrong with one control, or "" when it is as it should be.
-std::string Faults(const ExpectedControl& e, HWND hwnd) {
+std::string Faults(const LayoutRow& e, HWND hwnd) {
   std::string faults;
   const auto need = [&faults](bool ok, const std::string& fault) {
     if (!ok) faults += fault + "; ";
@@ -68,13 +51,13 @@ std::string Faults(const ExpectedControl& e, HWND hwnd) {
 
   RECT r = ScreenRectOf(hwnd);
   MapWindowPoints(HWND_DESKTOP, g_program.window, reinterpret_cast<POINT*>(&r), 2);
-  const RECT want{e.x, e.y, e.x + e.w, e.y + e.h};
+  const RECT want{e.rect.x, e.rect.y, e.rect.x + e.rect.w, e.rect.y + e.rect.h};
   need(EqualRect(&r, &want), "at " + RectText(r) + ", wanted " + RectText(want));
   need((style & (WS_CHILD | WS_VISIBLE | WS_DISABLED)) == (WS_CHILD | WS_VISIBLE),
        "not a visible enabled child");
-  if (e.text != nullptr) need(TextOf(hwnd) == e.text, "text \"" + TextOf(hwnd) + "\"");
+  if (e.kind == Kind::Label) need(TextOf(hwnd) == e.text, "text \"" + TextOf(hwnd) + "\"");
 
-  switch (e.look) {
+  switch (LookOf(e)) {
     case Look::CentredLabel:
       need(isClass("Static") && (style & SS_TYPEMASK) == SS_CENTER, "not a centred label");
       need(!clientEdge && !tabStop, "bordered or in the Tab order");
@@ -108,7 +91,7 @@ std::string Faults(const ExpectedControl& e, HWND hwnd) {
       need(!tabStop, "in the Tab order");
       RECT client{};
       GetClientRect(hwnd, &client);
-      need(client.right == e.w - 4 && client.bottom == e.h - 4,
+      need(client.right == e.rect.w - 4 && client.bottom == e.rect.h - 4,
            "surface " + RectText(client) + ", wanted 116x141");
       break;
     }
@@ -119,6 +102,33 @@ std::string Faults(const ExpectedControl& e, HWND hwnd) {
       break;
   }
   return faults;
+}
+
+// Where the field's last character ends and how far its text may reach, in
+// its client area: the character measured in the font the program gives its
+// controls, the stock dialog font.
+struct TextReach {
+  LONG firstLeft, lastRight, room;
+};
+TextReach ReachOf(HWND field) {
+  const std::string text = TextOf(field);
+  TextReach reach{0, 0, 0};
+  if (text.empty()) return reach;
+  const auto left = [field](size_t at) {
+    return static_cast<LONG>(static_cast<int16_t>(LOWORD(SendMessageA(field, EM_POSFROMCHAR, at, 0))));
+  };
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SIZE last{};
+  GetTextExtentPoint32A(dc, &text.back(), 1, &last);
+  SelectObject(dc, previous);
+  ReleaseDC(nullptr, dc);
+  RECT client{};
+  GetClientRect(field, &client);
+  reach.firstLeft = left(0);
+  reach.lastRight = left(text.size() - 1) + last.cx;
+  reach.room = client.right - HIWORD(SendMessageA(field, EM_GETMARGINS, 0, 0));
+  return reach;
 }
 
 void WriteBitmap(const std::string& path, HBITMAP bitmap, LONG width, LONG height) {
@@ -190,13 +200,13 @@ void CheckControls() {
     order += std::to_string(GetDlgCtrlID(c)) + " ";
     ++children;
   }
-  for (const ExpectedControl& e : kControls) wanted += std::to_string(e.id) + " ";
-  Check(children == 20 && order == wanted, "20 controls in creation order",
-        "got " + order + "wanted " + wanted);
-  for (const ExpectedControl& e : kControls) {
+  for (const LayoutRow& e : kLayout) wanted += std::to_string(e.id) + " ";
+  Check(children == static_cast<int32_t>(kLayout.size()) && order == wanted,
+        std::to_string(kLayout.size()) + " controls in creation order", "got " + order + "wanted " + wanted);
+  for (const LayoutRow& e : kLayout) {
     HWND hwnd = Ctl(e.id);
     const std::string faults = hwnd == nullptr ? std::string("missing") : Faults(e, hwnd);
-    Check(faults.empty(), std::string(e.name) + " (" + std::to_string(e.id) + ") in place with its style",
+    Check(faults.empty(), std::string(e.tag) + " (" + std::to_string(e.id) + ") in place with its style",
           faults);
   }
 }
@@ -205,6 +215,10 @@ void CheckStartupState() {
   ExpectShown({"RGB( 127, 127, 127)", "&H7F7F7F", "&H7BEF", "127 / 15", "127 / 31", "127 / 15", 127, 127, 127,
                RGB(127, 127, 127)},
               "start-up: code fields, readouts, sliders at 127 and a grey swatch");
+  const TextReach reach = ReachOf(Ctl(kRgbField));
+  Check(reach.firstLeft >= 0 && reach.lastRight <= reach.room, "start-up: RgbField's text shows whole",
+        "from " + std::to_string(reach.firstLeft) + " to " + std::to_string(reach.lastRight) + ", room to " +
+            std::to_string(reach.room));
   // The whole drawing surface is painted, to its inner corners.
   HWND swatch = Ctl(kSwatch);
   RECT client{};

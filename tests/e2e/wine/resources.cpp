@@ -60,7 +60,7 @@ int32_t CountGdiTable(HANDLE process) {
 int32_t CountKernelHandles(DWORD processId) {
   const auto query = reinterpret_cast<QuerySystemFn>(NtEntry("NtQuerySystemInformation"));
   if (query == nullptr) return -1;
-  std::vector<uint8_t> buffer(256 * 1024);
+  std::vector<uint8_t> buffer(size_t{256} * 1024);
   for (int32_t attempt = 0; attempt < 4; ++attempt) {
     ULONG needed = 0;
     const NTSTATUS status =

@@ -30,8 +30,8 @@ constexpr int32_t kStallMs = 15000;
 // +12 KB between the two readings); a leak of even one small block per turn
 // would be over 1.5 MB after 99,000 turns. The working set also counts pages
 // of the program's files that are touched for the first time late.
-constexpr int64_t kMemorySlack = 256 * 1024;
-constexpr int64_t kWorkingSetSlack = 512 * 1024;
+constexpr int64_t kMemorySlack = int64_t{256} * 1024;
+constexpr int64_t kWorkingSetSlack = int64_t{512} * 1024;
 
 constexpr COLORREF kBackground = RGB(30, 30, 30);
 constexpr RECT kPaintArea{0, 0, 260, 260};

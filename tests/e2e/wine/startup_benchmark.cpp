@@ -91,7 +91,7 @@ bool MeasureStart(Contender* c) {
     return false;
   }
   CloseHandle(pi.hThread);
-  const uint64_t deadline = started + 60u * 1000000u;
+  const uint64_t deadline = started + uint64_t{60} * 1000000u;
   HWND window = nullptr;
   bool ok = PollUntil([&] { return (window = VisibleWindowOf(pi.dwProcessId)) != nullptr; }, deadline);
   const uint64_t shown = Microseconds();
@@ -110,7 +110,7 @@ bool MeasureStart(Contender* c) {
           return GetProcessMemoryInfo(pi.hProcess, &counters, sizeof counters) &&
                  counters.PeakWorkingSetSize > 0;
         },
-        Microseconds() + 5u * 1000000u);
+        Microseconds() + uint64_t{5} * 1000000u);
     PostMessageA(window, WM_CLOSE, 0, 0);
   }
   if (WaitForSingleObject(pi.hProcess, kDeadlineMs) != WAIT_OBJECT_0) {
