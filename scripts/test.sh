@@ -34,22 +34,23 @@ wine_tests() { # the unit and behaviour tests, cross-built, in the suite's prefi
   ctest --preset windows
 }
 
-#     name             needs                          kind   command
+#     name           needs                                  kind   command
 # The Windows build first: the Wine stages after it are the longest chain.
-stage windows-build    ""                             build  build windows
-stage linux-build      ""                             build  build linux
-stage web-build        ""                             build  build web
-stage linux-tests      "linux-build"                  test   ctest --preset linux -j"$jobs"
-stage lint             "linux-build"                  test   scripts/lint.sh build/linux
+stage windows-build  ""                                     build  build windows
+stage linux-build    ""                                     build  build linux
+stage web-build      ""                                     build  build web
+stage linux-tests    "linux-build"                          test   ctest --preset linux -j"$jobs"
+# Lint reads every build's compile database (and would configure a missing one).
+stage lint           "linux-build windows-build web-build"  test   scripts/lint.sh build/linux
 # One Wine prefix for the tests, the end-to-end suite and the soak, in turn.
-stage wine-tests       "windows-build"                test   wine_tests
-stage wine-e2e         "wine-tests"                   test   tests/e2e/wine/run.sh build/windows
-stage wine-soak        "wine-e2e"                     test   tests/e2e/wine/soak.sh build/windows
-stage packages         "linux-build windows-build"    test   tests/package/check.sh build/linux build/windows
-stage linux-e2e        "linux-build"                  test   tests/e2e/linux/run.sh build/linux
-stage wayland-e2e      "linux-build"                  test   tests/e2e/linux/wayland.sh build/linux
-stage web-e2e          "web-build"                    test   tests/e2e/web/run.sh build/web
-stage sanitizers       ""                             build  scripts/sanitize.sh
-stage fuzz             ""                             build  scripts/fuzz.sh "$fuzz_seconds"
+stage wine-tests     "windows-build"                        test   wine_tests
+stage wine-e2e       "wine-tests"                           test   tests/e2e/wine/run.sh build/windows
+stage wine-soak      "wine-e2e"                             test   tests/e2e/wine/soak.sh build/windows
+stage packages       "linux-build windows-build"            test   tests/package/check.sh build/linux build/windows
+stage linux-e2e      "linux-build"                          test   tests/e2e/linux/run.sh build/linux
+stage wayland-e2e    "linux-build"                          test   tests/e2e/linux/wayland.sh build/linux
+stage web-e2e        "web-build"                            test   tests/e2e/web/run.sh build/web
+stage sanitizers     ""                                     build  scripts/sanitize.sh
+stage fuzz           ""                                     build  scripts/fuzz.sh "$fuzz_seconds"
 
 stages_run

@@ -30,7 +30,17 @@ wine_start() {
     command -v "$tool" >/dev/null || { echo "missing $tool" >&2; return 1; }
   done
   export WINEPREFIX="$1"
-  mkdir -p "$WINEPREFIX"
+  # Wine's own TrueType fonts (Debian's fonts-wine) in the prefix's font
+  # folder: this Wine does not load them from its data folder, and without its
+  # Tahoma the dialog font (MS Shell Dlg) falls back to DejaVu Sans, a sixth
+  # wider than the fonts of Windows, and Marlett's caption glyphs are missing.
+  # They go in before anything of Wine starts, so that its services see them
+  # too (wineboot leaves a font folder that is already there as it is).
+  local font fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  mkdir -p "$fonts"
+  for font in /usr/share/wine/fonts/*.ttf; do
+    [ -f "$font" ] && [ ! -f "$fonts/${font##*/}" ] && cp "$font" "$fonts/"
+  done
   # Output kept away from the caller's pipes: runners that read them (ctest
   # reads a test's output to its end) would otherwise wait for Wine's
   # background services, which inherit them and live as long as the server.
@@ -43,14 +53,6 @@ wine_start() {
     # Wine's services started here, not by the caller's first program.
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
   fi
-  # Wine's own TrueType fonts (Debian's fonts-wine) in the prefix's font
-  # folder: this Wine does not load them from its data folder, and without its
-  # Tahoma the dialog font (MS Shell Dlg) falls back to DejaVu Sans, a sixth
-  # wider than the fonts of Windows, and Marlett's caption glyphs are missing.
-  local font fonts="$WINEPREFIX/drive_c/windows/Fonts"
-  for font in /usr/share/wine/fonts/*.ttf; do
-    [ -f "$font" ] && [ -d "$fonts" ] && [ ! -f "$fonts/${font##*/}" ] && cp "$font" "$fonts/"
-  done
   return 0
 }
 
