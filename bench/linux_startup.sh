@@ -3,15 +3,20 @@
 # controls made with plain GTK calls (bench/plain_gtk.cpp) and two colour
 # tools from Debian, measured in one run on one private X server: the time
 # from process start until the window is mapped and until its first frame is
-# drawn, and peak resident memory. Prints figures; it is not a test.
+# drawn, and peak resident memory; then, for the program and the two
+# yardsticks, the instructions executed until the end of the first frame,
+# counted by callgrind, which no other work on the machine changes. Prints
+# figures; it is not a test.
 # usage: bench/linux_startup.sh [BUILD_DIR] [ROUNDS] [EARLIER]
 #   (default build/linux, 15 rounds; EARLIER: another build of the program,
-#   such as a copy made before a change, measured in the same rounds)
+#   such as a copy made before a change, measured in the same rounds;
+#   CALLGRIND_RUNS=0 leaves the count out, default 3 runs each)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build/linux}")"
 rounds="${2:-15}"
 earlier="${3:-}"
+counts="${CALLGRIND_RUNS:-3}"
 kolorvik="$build/kolorvik"
 [ -x "$kolorvik" ] || { echo "No native program at $kolorvik: build the linux preset first." >&2; exit 1; }
 
@@ -89,3 +94,40 @@ awk '
     for (k = 3; k <= names; k++) print "  " plain[k]
   }' "$results"
 rm -f "$results"
+
+# Instructions until the first frame has been drawn: callgrind writes its
+# counts as the first call of gdk_window_end_draw_frame returns (every
+# thread's, fontconfig's too), and the program is ended then. After the
+# rounds above, so that every cache the programs fill is warm.
+[ "$counts" -gt 0 ] || exit 0
+command -v valgrind >/dev/null || { echo "(no valgrind: instructions left out)"; exit 0; }
+instructions() {
+  local dir pid i
+  dir="$(mktemp -d)"
+  valgrind --tool=callgrind --dump-after=gdk_window_end_draw_frame --callgrind-out-file="$dir/out" \
+    "$1" >/dev/null 2>&1 &
+  pid=$!
+  for i in $(seq 1200); do
+    grep -qs '^totals:' "$dir/out.1" && break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk '/^totals:/ { print $2 }' "$dir/out.1" 2>/dev/null
+  rm -rf "$dir"
+}
+echo "Instructions to the end of the first frame (callgrind), median of $counts runs, M:"
+for k in "${!names[@]}"; do
+  case "${names[$k]}" in gpick | gcolor3) continue ;; esac
+  runs=()
+  for _ in $(seq "$counts"); do runs+=("$(instructions "${commands[$k]}")"); done
+  printf '%s\n' "${runs[@]}" | sort -n | awk -v name="${names[$k]}" '
+    NF { v[++n] = $1 }
+    END { if (n == 0) { printf "%-12s (no count)\n", name; exit }
+          printf "%-12s %7.1f (%.1f-%.1f)\n", name, v[int((n + 1) / 2)] / 1e6, v[1] / 1e6, v[n] / 1e6 }'
+done | awk '{ print } $1 == "minimal_gtk" { base = $2 } $1 == "plain_gtk" { plain = $2 }
+  $1 == "kolorvik" { own = $2 } $1 == "earlier" { before = $2 }
+  END { if (own && base) printf "kolorvik: %.2fx the minimal window", own / base
+        if (own && plain) printf ", %.2fx the plain controls", own / plain
+        if (own && before) printf ", %.3fx the earlier build (%+.1f M)", own / before, own - before
+        if (own) print "" }'

@@ -13,8 +13,8 @@
 
 namespace {
 
-// The program's own look (ui/toolkit_gtk.cpp), so that only the way the
-// controls are made differs.
+// The program's own look (ui/toolkit_gtk.cpp) at a scale of 1, so that only
+// the way the controls are made differs.
 constexpr const char* kStyle = R"css(
 combobox { -GtkComboBox-appears-as-list: 1; }
 scrollbar {
@@ -22,17 +22,22 @@ scrollbar {
   -GtkScrollbar-has-forward-stepper: 1;
 }
 scrollbar button { -gtk-icon-source: builtin; }
-.kolorvik { font-size: 8pt; }
+.kolorvik, entry { font-size: 10.67px; }
 .kolorvik entry { min-height: 0; padding: 0 3px; }
+.kolorvik entry:not(.flat) { border-width: 1px; border-radius: 5px; }
 .kolorvik entry.flat { background: transparent; }
-.kolorvik combobox button { min-height: 0; padding-top: 0; padding-bottom: 0; }
+.kolorvik combobox button {
+  min-height: 0; padding: 0 9px; border-width: 1px; border-radius: 5px;
+}
 .kolorvik combobox arrow {
   -gtk-icon-source: none; min-width: 0; min-height: 0; margin: 11px 4px;
   border-style: solid; border-width: 6px 5px 0 5px;
   border-color: alpha(currentColor, 0.8) transparent transparent transparent;
 }
 .kolorvik scrollbar, .kolorvik scrollbar contents { padding: 0; margin: 0; border-width: 0; }
-.kolorvik scrollbar button { min-width: 17px; padding: 0; margin: 0; border-width: 0; }
+.kolorvik scrollbar button { min-width: 17px; min-height: 12px; padding: 0; margin: 0; border-width: 0; }
+.kolorvik scrollbar slider { min-width: 40px; min-height: 8px; margin: -1px; border-width: 4px; border-radius: 10px; }
+.kolorvik frame > border { border-width: 1px; }
 .kolorvik frame.canvas > border { border: 2px inset; }
 )css";
 

@@ -16,6 +16,7 @@ packages=(
   dpkg-dev desktop-file-utils appstream lintian
   emscripten node-acorn binaryen librsvg2-bin chromium chromium-driver python3-selenium
   clang-format clang-tidy shellcheck python3-flake8 eslint
+  valgrind
 )
 
 missing=()

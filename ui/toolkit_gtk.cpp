@@ -36,8 +36,10 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -128,7 +130,7 @@ void OnEvent(GdkEvent* event, gpointer);  // the wait's, in front of GTK
 // theme's own, faint and dashed, is hard to find. Style properties are read
 // before a control is in the window, and the list's popup is a window of its
 // own: those rules take no class selector. Every length that belongs to the
-// layout is scaled with it (ScaledStyle).
+// layout is scaled with it (kScaledStyle).
 constexpr const char* kStyle = R"css(
 combobox { -GtkComboBox-appears-as-list: 1; }
 scrollbar {
@@ -174,21 +176,55 @@ double TextScale() {
   return std::max(1.0, dpi * std::max(1.0, points / 11.0));
 }
 
-// The style's lengths at the window's scale; the font in pixels, so that
-// GTK does not apply the resolution a second time, and in whole numbers, so
-// that the locale's decimal comma cannot come in.
+// The style's lengths that belong to the layout, each written {n} for n
+// pixels at a scale of 1 and put in at the window's scale. {line} is a line
+// of 1 pixel, as many whole pixels wide as the scale holds, so that the
+// closed list, whose arrow's margins fill its height, still holds them at a
+// scale such as 1.5; {font} is the font's size. The thumbs' and arrows'
+// sizes, the lines and the list's padding are those of GTK's default theme,
+// which draws them the same at a scale of 1 but would keep them at that size
+// on a larger scale. An edit field measures its text as it is made, before
+// it is in the window: the fields (all of them the window's) take the font
+// themselves, so that it is not first loaded at GTK's default size.
+constexpr const char* kScaledStyle = R"css(
+.kolorvik, entry { font-size: {font}; }
+.kolorvik entry { padding: 0 {3}; }
+.kolorvik entry:not(.flat) { border-width: {line}; border-radius: {5}; }
+.kolorvik combobox button { padding-left: {9}; padding-right: {9}; border-width: {line}; border-radius: {5}; }
+.kolorvik combobox button:focus { outline-width: {2}; outline-offset: -{3}; }
+.kolorvik combobox arrow { margin: {11} {4}; border-width: {6} {5} 0 {5}; }
+.kolorvik scrollbar button { min-width: {arrow}; min-height: {12}; }
+.kolorvik scrollbar slider { min-width: {40}; min-height: {8}; margin: -{1}; border-width: {4}; border-radius: {10}; }
+.kolorvik frame > border { border-width: {line}; }
+.kolorvik frame.canvas > border { border-width: {2}; }
+)css";
+
+// kScaledStyle at the window's scale. The font in pixels, so that GTK does
+// not apply the resolution a second time, and every number written as whole
+// ones, so that the locale's decimal comma cannot come in.
 std::string ScaledStyle() {
-  const auto hundredths = static_cast<int32_t>(std::lround(kFontPoints * 96.0 / 72.0 * g.scale * 100.0));
-  char style[512];
-  std::snprintf(style, sizeof style,
-                ".kolorvik { font-size: %d.%02dpx; }\n"
-                ".kolorvik entry { padding: 0 %dpx; }\n"
-                ".kolorvik combobox button:focus { outline-width: %dpx; outline-offset: -%dpx; }\n"
-                ".kolorvik combobox arrow { margin: %dpx %dpx; border-width: %dpx %dpx 0 %dpx; }\n"
-                ".kolorvik scrollbar button { min-width: %dpx; }\n"
-                ".kolorvik frame.canvas > border { border-width: %dpx; }\n",
-                hundredths / 100, hundredths % 100, Scaled(3), Scaled(2), Scaled(3), Scaled(11), Scaled(4),
-                Scaled(6), Scaled(5), Scaled(5), Scaled(kArrowWidth), Scaled(2));
+  std::string style;
+  for (const char* at = kScaledStyle; *at != '\0'; ++at) {
+    const char* end = at + 1;
+    while (*at == '{' && std::isalnum(static_cast<unsigned char>(*end)) != 0) ++end;
+    if (end == at + 1 || *end != '}') {  // no length but the style's own braces
+      style += *at;
+      continue;
+    }
+    const std::string name(at + 1, end);
+    char length[32];
+    if (name == "font") {
+      const auto hundredths = static_cast<int32_t>(std::lround(kFontPoints * 96.0 / 72.0 * g.scale * 100.0));
+      std::snprintf(length, sizeof length, "%d.%02dpx", hundredths / 100, hundredths % 100);
+    } else {
+      const int32_t pixels = name == "line"    ? std::max(1, static_cast<int32_t>(g.scale))
+                             : name == "arrow" ? Scaled(kArrowWidth)
+                                               : Scaled(std::atoi(name.c_str()));
+      std::snprintf(length, sizeof length, "%dpx", pixels);
+    }
+    style += length;
+    at = end;
+  }
   return style;
 }
 

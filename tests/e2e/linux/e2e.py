@@ -267,6 +267,7 @@ def main():
     run(binary, {"GDK_SCALE": "2"}, [habits.check_scaled_swatch, check_scaled])
     fonts = picture.font_settings(14)
     run(binary, {"GDK_DPI_SCALE": "1.5"}, [picture.check_text_scale], scale=1.5)
+    run(binary, {"GDK_DPI_SCALE": "2"}, [picture.check_text_scale], scale=2)
     run(binary, {"XDG_CONFIG_HOME": fonts}, [picture.check_text_scale], scale=14 / 11)
     shutil.rmtree(fonts)
     picture.set_xft_dpi(120)
@@ -282,7 +283,8 @@ def main():
         manager.stop()
     habits.check_closed_from_outside(binary)
     habits.check_no_display(binary)
-    for check in [habits.check_hardened, picture.check_first_frame, picture.check_left_to_right]:
+    for check in [habits.check_hardened, picture.check_first_frame, picture.check_left_to_right,
+                  picture.check_enlarged_alike]:
         if wanted(check):
             check(binary)
     if len(sys.argv) > 2 and wanted(picture.save_screenshot):

@@ -6,6 +6,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+from collections import Counter
 
 import driver
 import xdisplay
@@ -30,16 +31,16 @@ C_LOCALE = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
 def picture(p, scale=1):
     """The client area's pixels, row by row."""
     ox, oy = p.origin()
-    width, height = CLIENT[0] * scale, CLIENT[1] * scale
+    width, height = scaled(CLIENT[0], scale), scaled(CLIENT[1], scale)
     return [driver.X.row(ox, oy + y, width) for y in range(height)]
 
 
 def settled_picture(p):
     """The picture once it has stayed the same for half a second."""
-    last = picture(p)
+    last = picture(p, p.scale)
     for _ in range(20):
         time.sleep(0.5)
-        now = picture(p)
+        now = picture(p, p.scale)
         if now == last:
             return now
         last = now
@@ -337,6 +338,117 @@ def check_text_scale(p):
     expect("%s: and follows the pointer" % what, shown, ("RGB( %d, %d, %d)" % c, c, c))
     keys("F4")
     expect("%s: F4 again ends sampling in step" % what, lambda: p.text("Hex888Field"), "&H%02X%02X%02X" % c)
+
+
+# ---- the same, only larger ---------------------------------------------------------
+
+# How near the window at a text scale of 2 comes to the window at 1 enlarged.
+# Shapes (sliders, frames, the swatch, the closed list) are drawn at twice
+# their size as the enlarged ones are: their mean difference per channel is
+# under 0.7, where thumbs and arrows left at their 1x size make it 5 and
+# borders left 1 pixel wide 2.6. Text is laid out anew at its size, with its
+# own hinting, so only its ink is compared: its box up to a tenth wider or
+# narrower and a few pixels off, about as much ink; text left at its 1x size
+# would be half as wide with a quarter of the ink.
+SHAPE_MEAN = 1.5
+INK_BOX = (0.85, 1.15)  # the ink's width and height beside the enlarged one's
+INK_SHIFT = 4  # pixels that the ink's left and top edges may move
+INK_AMOUNT = (0.75, 1.33)  # pixels of ink beside the enlarged text's
+INK_CONTRAST = 64  # how far from the control's commonest colour ink is
+
+
+def enlarged(rows, factor):
+    """A picture enlarged by a whole factor, each pixel a square."""
+    return [[c for c in row for _ in range(factor)] for row in rows for _ in range(factor)]
+
+
+def area(rows, rect):
+    x, y, w, h = rect
+    return [row[x:x + w] for row in rows[y:y + h]]
+
+
+def mean_difference(a, b):
+    """Per pixel the largest difference of a channel, averaged."""
+    total = sum(max(abs(p - q) for p, q in zip(ca, cb)) for ra, rb in zip(a, b) for ca, cb in zip(ra, rb))
+    return total / (len(a) * len(a[0]))
+
+
+def ink(rows):
+    """The box (left, top, width, height) of the pixels that stand out from
+    the commonest colour, and how many they are; None for no ink."""
+    common = Counter(c for row in rows for c in row).most_common(1)[0][0]
+    dots = [(x, y) for y, row in enumerate(rows) for x, c in enumerate(row)
+            if max(abs(p - q) for p, q in zip(c, common)) > INK_CONTRAST]
+    if not dots:
+        return None, 0
+    xs, ys = [x for x, _ in dots], [y for _, y in dots]
+    return (min(xs), min(ys), max(xs) + 1 - min(xs), max(ys) + 1 - min(ys)), len(dots)
+
+
+def ink_differs(small, large):
+    """None if the ink of a control's area at 2x is that of its enlarged area
+    within the margins above, else how it differs."""
+    (want, want_count), (got, got_count) = ink(small), ink(large)
+    if want is None or got is None:
+        return "ink %s, enlarged %s" % (got, want)
+    widths, heights = got[2] / want[2], got[3] / want[3]
+    amount = got_count / want_count
+    if (INK_BOX[0] <= widths <= INK_BOX[1] and INK_BOX[0] <= heights <= INK_BOX[1]
+            and abs(got[0] - want[0]) <= INK_SHIFT and abs(got[1] - want[1]) <= INK_SHIFT
+            and INK_AMOUNT[0] <= amount <= INK_AMOUNT[1]):
+        return None
+    return "ink at %s, enlarged at %s (%.2f times as much)" % (got, want, amount)
+
+
+def shown_texts(p):
+    """The controls that show a text, by name."""
+    texts = {name: label.get_text_iface().get_text(0, -1) for name, label in labels(p).items()}
+    texts.update({name: p.text(name) for _, name, kind, *_ in CONTROLS if kind in ("readout", "field", "list")})
+    return [name for name, text in texts.items() if text.strip()]
+
+
+def check_enlarged_alike(binary):
+    """At a text scale of 2 the window is the window at 1 enlarged: the same
+    shapes at twice their size, every text where the enlarged one is and as
+    large."""
+    small = start(binary, C_LOCALE, "text scale 1")
+    if small is None:
+        return
+    try:
+        one, with_text = settled_picture(small), shown_texts(small)
+    finally:
+        small.stop()
+    try:
+        large = Program(binary, dict(C_LOCALE, GDK_DPI_SCALE="2"), scale=2)
+    except Exception as e:
+        report("text scale 2: the window appears", False, str(e))
+        return
+    try:
+        two = settled_picture(large)
+    finally:
+        large.stop()
+    want = enlarged(one, 2)
+    shapes, texts = [], []
+    for _, name, _k, x, y, w, h in CONTROLS:
+        rect = scaled_rect(x, y, w, h, 2)
+        if name in with_text:
+            odd = ink_differs(area(want, rect), area(two, rect))
+            if odd is not None:
+                texts.append("%s: %s" % (name, odd))
+        else:
+            difference = mean_difference(area(want, rect), area(two, rect))
+            if difference > SHAPE_MEAN:
+                shapes.append("%s: %.2f per pixel" % (name, difference))
+    kept = ""
+    if shapes or texts:
+        kept = tempfile.mkdtemp(prefix="kolorvik-enlarged-")
+        write_png(os.path.join(kept, "scale-1-enlarged.png"), want)
+        write_png(os.path.join(kept, "scale-2.png"), two)
+        kept = " (the pictures are in %s)" % kept
+    report("text scale 2: the sliders' thumbs and arrows, the frames, the swatch and the closed list "
+           "are those of the window at 1 enlarged", shapes == [], "; ".join(shapes) + kept)
+    report("text scale 2: every text is twice as large, where the enlarged one is (%d texts)" % len(with_text),
+           texts == [] and len(with_text) > 0, "; ".join(texts) + kept)
 
 
 # ---- the screenshot -------------------------------------------------------------------
