@@ -14,15 +14,17 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build/web}")"
 runs="${2:-15}"
 page="$build/page"
-for f in kolorvik.js kolorvik.wasm; do
+for f in index.html service-worker.js; do
   [ -f "$page/$f" ] || { echo "No $page/$f: build the web preset first." >&2; exit 1; }
 done
 
 echo "== Size as served"
 total=0
 for f in kolorvik.wasm kolorvik.js kolorvik.css index.html service-worker.js; do
-  raw=$(stat -c %s "$page/$f")
-  packed=$(gzip -9 -c "$page/$f" | wc -c)
+  # The page's files but index.html and the worker carry their hash: kolorvik.<hash>.js.
+  served=$(cd "$page" && ls "$f" 2>/dev/null || ls "${f%%.*}".*."${f#*.}")
+  raw=$(stat -c %s "$page/$served")
+  packed=$(gzip -9 -c "$page/$served" | wc -c)
   printf '  %-14s %7d bytes, gzip -9 %7d bytes\n' "$f" "$raw" "$packed"
   case "$f" in kolorvik.wasm|kolorvik.js) total=$((total + packed)) ;; esac
 done
@@ -65,9 +67,10 @@ try:
     panel = b.js("return document.querySelector('.window').outerHTML;")
     options = b.js("return document.querySelectorAll('.window option').length;")
     elements = b.js("return document.querySelectorAll('.client > *').length;")
+    style = b.js("return document.querySelector('link[rel=stylesheet]').getAttribute('href');")
     with open(os.path.join(site, "static.html"), "w") as f:
         f.write('<!doctype html>\n<html lang="en"><head><meta charset="utf-8"><title>Kolorvik</title>'
-                '<link rel="icon" href="data:,"><link rel="stylesheet" href="kolorvik.css"></head><body>'
+                '<link rel="icon" href="data:,"><link rel="stylesheet" href="' + style + '"></head><body>'
                 + panel + "<script>requestAnimationFrame(() => { window.kolorvikFirstFrame ="
                 " performance.now(); });</script></body></html>\n")
     print("== Navigation to the first frame with all controls (%d elements, %d options), %d runs each,"

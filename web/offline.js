@@ -4,7 +4,7 @@
 // browser has no workers (not a secure context), the page runs as it is.
 if (location.protocol !== 'file:' && 'serviceWorker' in navigator) {
   window.addEventListener('load', () => {
-    navigator.serviceWorker.register('service-worker.js').catch((err) => {
+    navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' }).catch((err) => {
       console.warn('Kolorvik is not kept for use offline:', String(err));
     });
   });

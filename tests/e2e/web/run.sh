@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../../.." && pwd)"
 build="$(realpath -m "${1:-$root/build/web}")"
-for f in index.html kolorvik.css kolorvik.js kolorvik.wasm; do
+for f in index.html service-worker.js; do
   if [ ! -f "$build/page/$f" ]; then
     echo "No page at $build/page ($f missing): build the web preset first." >&2
     echo "0 passed, 1 failed"

@@ -2,6 +2,7 @@
 the console, the end and a new start, the images, the panel on the page, and
 working offline. Steps for e2e.py: steps() before the close box, closing_steps()
 after it."""
+import hashlib
 import json
 import os
 import re
@@ -22,9 +23,21 @@ from selenium.webdriver.common.keys import Keys
 WORK = tempfile.mkdtemp(prefix="kolorvik-web-tool-")
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
-# What the page's own folder holds: all that is served.
-PAGE_FILES = {"index.html", "kolorvik.css", "kolorvik.js", "kolorvik.wasm", "kolorvik.svg", "kolorvik-192.png",
-              "kolorvik-512.png", "kolorvik.webmanifest", "service-worker.js"}
+# What the page's own folder holds: all that is served. Every file but the
+# first two carries a hash of its content in its name (kolorvik.<hash>.js).
+PAGE_FILES = {"index.html", "service-worker.js", "kolorvik.css", "kolorvik.js", "kolorvik.wasm", "kolorvik.svg",
+              "kolorvik-192.png", "kolorvik-512.png", "kolorvik.webmanifest"}
+HASHED = re.compile(r"^([^.]+)\.([0-9a-f]{16})\.(.+)$")
+
+
+def unhashed(name):
+    found = HASHED.match(name)
+    return "%s.%s" % (found.group(1), found.group(3)) if found else name
+
+
+def page_files(site):
+    """The files of the page's folder, but the worker, which the browser keeps itself."""
+    return sorted(f for f in os.listdir(site) if f != "service-worker.js")
 
 
 def console(p):
@@ -42,10 +55,49 @@ def status_of(url):
         return e.code
 
 
+def headers_of(url, asked=None):
+    """(status, headers) of a GET of url with the request headers asked."""
+    try:
+        with urllib.request.urlopen(urllib.request.Request(url, headers=asked or {}), timeout=5) as r:
+            return r.status, r.headers
+    except urllib.error.HTTPError as e:
+        return e.code, e.headers
+
+
 def check_serving(p, site):
-    files = set(os.listdir(site))
-    report("serving: the page's folder holds the page's files and nothing else", files == PAGE_FILES,
-           "also %s, missing %s" % (sorted(files - PAGE_FILES), sorted(PAGE_FILES - files)))
+    files = os.listdir(site)
+    named = {unhashed(f) for f in files}
+    report("serving: the page's folder holds the page's files and nothing else",
+           named == PAGE_FILES and len(files) == len(PAGE_FILES),
+           "also %s, missing %s" % (sorted(named - PAGE_FILES), sorted(PAGE_FILES - named)))
+    wrong = []
+    for f in files:
+        found = HASHED.match(f)
+        if f in ("index.html", "service-worker.js"):
+            continue
+        with open(os.path.join(site, f), "rb") as data:
+            if not found or hashlib.sha256(data.read()).hexdigest()[:16] != found.group(2):
+                wrong.append(f)
+    report("serving: every file but index.html and the worker is named by the hash of its content", not wrong,
+           str(wrong))
+    served = {f: headers_of(p.url + f) for f in ("", "index.html", "service-worker.js", *files)}
+    caching = {f: h.get("Cache-Control") for f, (_s, h) in served.items()}
+    report("serving: index.html and the worker are asked again at every visit (no-cache)",
+           all(caching[f] == "no-cache" for f in ("", "index.html", "service-worker.js")), str(caching))
+    report("serving: every hashed file is kept for long",
+           all("immutable" in (caching[f] or "") and "max-age=31536000" in caching[f] for f in files if HASHED.match(f)),
+           str(caching))
+    policy = served["index.html"][1].get("Content-Security-Policy") or ""
+    with open(os.path.join(site, "index.html")) as f:
+        meta = re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"', f.read())
+    report("serving: the page's policy is a response header too, forbidding framing by other sites",
+           meta is not None and policy == meta.group(1) + "; frame-ancestors 'none'", repr(policy))
+    tag = served["index.html"][1].get("ETag")
+    again = headers_of(p.url + "index.html", {"If-None-Match": tag})[0]
+    other = headers_of(p.url + "index.html", {"If-None-Match": '"elsewhere"',
+                                              "If-Modified-Since": "Fri, 01 Jan 2100 00:00:00 GMT"})[0]
+    report("serving: index.html is current by its content, not its file's time (304 for its own tag only)",
+           (again, other) == (304, 200), "own tag %s, another tag and a later time %s" % (again, other))
     build_files = [f for f in ("CMakeCache.txt", "compile_commands.json", "CMakeFiles/") if status_of(p.url + f) != 404]
     report("serving: no file of the build is served", not build_files, "served: %s" % build_files)
     policy = p.b.js("const m = document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]');"
@@ -499,7 +551,7 @@ def check_offline(p, site):
         got = typing_works(p)
         report("offline: ...and works: a code typed in, the other fields follow",
                got == {"RgbField": "RGB( 16, 32, 48)", "Hex565Field": "&H1106"}, str(got))
-        files = sorted(PAGE_FILES - {"service-worker.js"})  # the worker the browser keeps itself
+        files = page_files(copy)
         got = statuses(p, files)
         report("offline: every file of the page is kept", got == [200] * len(files), str(list(zip(files, got))))
 
@@ -523,6 +575,146 @@ def check_offline(p, site):
     finally:
         served.stop()
         p.start()
+
+
+def uleb(value):
+    out = bytearray()
+    while True:
+        byte, value = value & 0x7F, value >> 7
+        out.append(byte | (0x80 if value else 0))
+        if not value:
+            return bytes(out)
+
+
+def read_uleb(data, at):
+    value = shift = 0
+    while True:
+        byte = data[at]
+        at += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if byte < 0x80:
+            return value, at
+
+
+def with_import(wasm):
+    """The module with one more import, a tag kolorvik.update of a new type: a
+    script that does not provide it cannot instantiate the module."""
+    out, at, types = bytearray(wasm[:8]), 8, 0
+    while at < len(wasm):
+        kind = wasm[at]
+        size, body_at = read_uleb(wasm, at + 1)
+        body = wasm[body_at:body_at + size]
+        at = body_at + size
+        if kind in (1, 2):
+            count, rest = read_uleb(body, 0)
+            if kind == 1:
+                types = count
+                body = uleb(count + 1) + body[rest:] + b"\x60\x00\x00"  # () -> ()
+            else:
+                body = uleb(count + 1) + body[rest:] + b"\x08kolorvik\x06update\x04\x00" + uleb(types)
+        out += bytes([kind]) + uleb(len(body)) + body
+    return bytes(out)
+
+
+PROVIDED = "instantiateWasm: (imports, receive) => {"
+
+
+def build_variant(stage, into, title, imports_more):
+    """A build of the page into its own folder, from the program's files in stage:
+    a title and a style of its own, and with imports_more a module and script
+    that need each other (one more import, which the script provides)."""
+    work = into + ".stage"
+    shutil.copytree(stage, work)
+    with open(os.path.join(work, "index.html")) as f:
+        html = f.read()
+    with open(os.path.join(work, "index.html"), "w") as f:
+        f.write(html.replace("<title>Kolorvik</title>", "<title>%s</title>" % title))
+    with open(os.path.join(work, "kolorvik.css"), "a") as f:
+        f.write("\n:root { --build: \"%s\"; }\n" % title)
+    if imports_more:
+        with open(os.path.join(work, "kolorvik.wasm"), "rb") as f:
+            wasm = f.read()
+        with open(os.path.join(work, "kolorvik.wasm"), "wb") as f:
+            f.write(with_import(wasm))
+        with open(os.path.join(work, "kolorvik.js")) as f:
+            script = f.read()
+        assert script.count(PROVIDED) == 1, "the loader's instantiateWasm is not in kolorvik.js as written"
+        with open(os.path.join(work, "kolorvik.js"), "w") as f:
+            f.write(script.replace(PROVIDED, PROVIDED + " imports.kolorvik = { update: new WebAssembly.Tag("
+                                   "{ parameters: [] }) };"))
+    for script, args in (("page_files.cmake", ["-DSTAGE=" + work]),
+                         ("page_worker.cmake", ["-DWORKER=" + os.path.join(ROOT, "web", "service-worker.js")])):
+        subprocess.run(["cmake", "-DPAGE_DIR=" + into] + args + ["-P", os.path.join(ROOT, "cmake", script)],
+                       check=True, stdout=subprocess.DEVNULL)
+    shutil.rmtree(work)
+    return into
+
+
+def dated(site, days_ago):
+    when = time.time() - days_ago * 86400
+    for f in os.listdir(site):
+        os.utime(os.path.join(site, f), (when, when))
+
+
+def swap_in(served_dir, build):
+    """The served folder now holds that build alone, with that build's file times."""
+    for f in os.listdir(served_dir):
+        os.remove(os.path.join(served_dir, f))
+    for f in os.listdir(build):
+        shutil.copy2(os.path.join(build, f), served_dir)
+
+
+SHOWN = """
+  const n = document.querySelector('.notice');
+  return { title: document.title, style: getComputedStyle(document.documentElement).getPropertyValue('--build').trim(),
+           notice: n ? n.innerText : null,
+           loaded: performance.getEntriesByType('resource').map((r) => r.name.replace(/^.*\\//, '')) };"""
+
+
+def check_update_between_visits(p, site):
+    """Visits to one build, then an update that changes the module's imports and one reload: the new build runs
+    whole, whether its files are newer or older than the old one's."""
+    stage = os.path.join(os.path.dirname(site), "program")
+    old = build_variant(stage, os.path.join(WORK, "build-old"), "Kolorvik old", False)
+    new = build_variant(stage, os.path.join(WORK, "build-new"), "Kolorvik new", True)
+    for order, old_age, new_age in (("newer", 10, 1), ("older", 10, 20)):
+        folder = os.path.join(WORK, "served-" + order)
+        os.makedirs(folder)
+        dated(old, old_age)
+        dated(new, new_age)
+        swap_in(folder, old)
+        served = Served(folder)
+        try:
+            p.b.open(served.url)
+            poll(lambda: p.text("RgbField"), "RGB( 127, 127, 127)")
+            poll(lambda: worker(p), lambda v: v is not None, 10)
+            p.b.open(served.url)  # a second visit: every file in the browser's caches
+            poll(lambda: p.text("RgbField"), "RGB( 127, 127, 127)")
+            swap_in(folder, new)
+            p.b.driver.refresh()
+            started = poll(lambda: p.text("RgbField"), "RGB( 127, 127, 127)", 10)
+            shown = p.b.js(SHOWN)
+            files = set(os.listdir(new))
+            foreign = [f for f in shown["loaded"] if HASHED.match(f) and f not in files]
+            whole = (started == "RGB( 127, 127, 127)" and shown["title"] == "Kolorvik new" and not shown["notice"]
+                     and shown["style"] == '"Kolorvik new"' and not foreign)
+            report("update: files %s than the old build's, one reload runs the new build whole" % order, whole,
+                   "%r, %s, files of another build: %s" % (started, {k: v for k, v in shown.items() if k != "loaded"},
+                                                           foreign))
+            expect("update: ...and its worker keeps the new build alone (files %s)" % order,
+                   lambda: kept_caches(p), ["kolorvik-%s" % version_of(new)], 10)
+        finally:
+            served.stop()
+    p.start()
+
+
+def check_hard_reload(p):
+    p.b.js("window.kolorvikStillHere = 42;")
+    p.b.key("F5", modifiers=driver.CTRL)
+    gone = poll(lambda: p.b.js("return window.kolorvikStillHere === undefined;"), True, 5)
+    report("Ctrl+F5: the browser's hard reload reloads the page", gone is True, repr(gone))
+    p.start()
 
 
 def png_size(data):
@@ -560,6 +752,7 @@ def steps(p, site):
             ("forced colours", lambda: check_forced_colours(p)),
             ("caret", lambda: check_caret_after_rewrite(p)),
             ("first paint", lambda: check_first_paint(p)), ("offline", lambda: check_offline(p, site)),
+            ("update", lambda: check_update_between_visits(p, site)), ("hard reload", lambda: check_hard_reload(p)),
             ("installable", lambda: check_installable(p))]
 
 
