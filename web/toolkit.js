@@ -185,6 +185,7 @@ var KolorvikPage = (() => {
         el.readOnly = style === ReadOnly;
         el.addEventListener('input', () => post(Message.Change, id));
         c = { kind, el };
+        if (!el.readOnly) keepUndo(c, id);
         break;
       }
       case Kind.Canvas: {
@@ -228,7 +229,55 @@ var KolorvikPage = (() => {
     if (!c) return;
     if (c.kind === Kind.Label) c.el.textContent = text;
     // A program-made change: setting the value raises no input event.
-    if (c.kind === Kind.Edit && c.el.value !== text) c.el.value = text;
+    if (c.kind === Kind.Edit && c.el.value !== text) {
+      c.el.value = text;
+      c.undo = null;  // as a desktop field's: a text set by the program is no edit to take back
+    }
+  }
+
+  // ---- undo in the code fields ---------------------------------------------------
+
+  // Ctrl+Z takes back the last run of typing (or of deleting, or one paste)
+  // in one step, and a second Ctrl+Z puts it back, as in a desktop field. The
+  // browser's own undo takes one character a press here: the program writing
+  // the other fields at every keystroke ends its runs.
+  const Moves = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp', 'PageDown']);
+  function keepUndo(c, id) {
+    const el = c.el;
+    c.undo = null;  // the field as it was before the last run: { value, start, end }
+    c.run = '';     // the kind of edits the open run is of; '' when none is open
+    const endRun = () => { c.run = ''; };
+    el.addEventListener('beforeinput', (e) => {
+      if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') {
+        e.preventDefault();
+        undo(c, id);
+        return;
+      }
+      const kind = e.inputType === 'insertText' || e.inputType.startsWith('delete') ? e.inputType : '';
+      if (kind === '' || kind !== c.run) c.undo = { value: el.value, start: el.selectionStart, end: el.selectionEnd };
+      c.run = kind;
+    });
+    el.addEventListener('keydown', (e) => {
+      if (e.key.toLowerCase() === 'z' && e.ctrlKey && !e.shiftKey && !e.altKey && !e.metaKey) {
+        e.preventDefault();
+        undo(c, id);
+      } else if (Moves.has(e.key)) {
+        endRun();
+      }
+    });
+    el.addEventListener('pointerdown', endRun);
+    el.addEventListener('blur', endRun);
+  }
+
+  function undo(c, id) {
+    if (c.undo === null) return;
+    const el = c.el;
+    const before = c.undo;
+    c.undo = { value: el.value, start: el.selectionStart, end: el.selectionEnd };  // for the next Ctrl+Z
+    c.run = '';
+    el.value = before.value;
+    el.setSelectionRange(before.start, before.end);
+    post(Message.Change, id);  // the user's change, as typing is
   }
 
   // The entries come in one go, separated by US characters, which no entry
@@ -620,8 +669,10 @@ var KolorvikPage = (() => {
     releaseAll();
     if (location.protocol === 'file:') {  // no fetch works from a file, so no new try either
       const folder = decodeURIComponent(location.pathname.replace(/\/[^/]*$/, ''));
+      // Quoted as a shell needs it when it holds more than plain characters.
+      const quoted = /^[\w@%+=:,./-]+$/.test(folder) ? folder : `'${folder.replace(/'/g, "'\\''")}'`;
       notice('Kolorvik runs only when its folder is served over HTTP, not opened as a file. Serve it, for ' +
-        `example with: python3 -m http.server --directory ${folder} 8000 and open http://127.0.0.1:8000/ ` +
+        `example with: python3 -m http.server --directory ${quoted} 8000 and open http://127.0.0.1:8000/ ` +
         '(in the source tree, scripts/run.sh --web does both).', null);
       return;
     }

@@ -222,31 +222,173 @@ def drop(p, name, data, at):
     p.b.drop_file(path, *at)
 
 
+def message(p):
+    """The text of the message about the files last given, None when none shows."""
+    return p.b.js("const m = document.querySelector('.message');"
+                  " return m && m.matches(':popover-open') ? m.innerText : null;")
+
+
 def check_image_limit(p):
     before = images_shown(p)
     drop(p, "huge.png", png_solid(8000, 6000, (9, 9, 9)), (700, 40))
-    said = poll(lambda: hint(p), lambda t: t is not None and "huge.png" in t, 10)
-    report("images: one past the limit is refused, the hint line says so with the limit",
+    said = poll(lambda: message(p), lambda t: t is not None and "huge.png" in t, 10) or ""
+    report("images: one past the limit is refused, the message says so with the limit",
            "huge.png" in said and "40 million pixels" in said and images_shown(p) == before,
            "%r, %s images" % (said, images_shown(p)))
-    report("images: ...as a status that screen readers announce",
-           p.b.js("return document.querySelector('.hint').getAttribute('role');") == "status")
+    report("images: ...as an alert that screen readers announce",
+           p.b.js("return document.querySelector('.message').getAttribute('role');") == "alert")
     p.select_field("Hex888Field")
     p.b.type("&H102030")
     expect("images: ...and the program goes on", lambda: p.text("RgbField"), "RGB( 16, 32, 48)")
 
 
-def check_unshowable_files(p):
+UNSHOWABLE = [("notes.txt", b"RGB( 1, 2, 3)\n", "not an image"),
+              ("drawing.svg", b'<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>', "SVG"),
+              ("cut.png", None, "could not be decoded")]
+
+
+def unshowable(data):
+    if data is not None:
+        return data
     whole = driver.png_encode([[(1, 2, 3)] * 8] * 8)
-    cases = [("notes.txt", b"RGB( 1, 2, 3)\n", "not an image"),
-             ("drawing.svg", b'<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>', "SVG"),
-             ("cut.png", whole[:len(whole) // 2], "could not be decoded")]
-    for name, data, why in cases:
+    return whole[:len(whole) // 2]
+
+
+def check_unshowable_files(p):
+    for name, data, why in UNSHOWABLE:
         before = images_shown(p)
-        drop(p, name, data, (700, 40))
-        said = poll(lambda: hint(p), lambda t, n=name: t is not None and n in t, 5)
-        report("images: %s is not shown, and the hint line names it and why" % name,
+        drop(p, name, unshowable(data), (700, 40))
+        said = poll(lambda: message(p), lambda t, n=name: t is not None and n in t, 5) or ""
+        report("images: %s is not shown, and the message names it and why" % name,
                name in said and why in said and images_shown(p) == before, "%r, %s images" % (said, images_shown(p)))
+
+
+def drop_many(p, files, at):
+    """Drops several files at once, as (name, bytes), in that order."""
+    paths = []
+    for name, data in files:
+        paths.append(os.path.join(WORK, name))
+        with open(paths[-1], "wb") as f:
+            f.write(data)
+    data = {"items": [], "files": paths, "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        p.b.cdp("Input.dispatchDragEvent", {"type": kind, "x": at[0], "y": at[1], "data": data})
+
+
+MESSAGE_SEEN = """
+  const m = document.querySelector('.message');
+  if (!m || !m.matches(':popover-open')) return null;
+  const r = m.getBoundingClientRect();
+  const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+  const style = getComputedStyle(m);
+  return { rect: [r.left, r.top, r.width, r.height], onTop: m.contains(top), size: style.fontSize,
+           colour: style.color, background: style.backgroundColor };"""
+
+
+def check_messages(p):
+    """A message about a file shows above an image at the drop point, readable, and names each refused file."""
+    p.b.move(1000, 700)
+    drop(p, "cover.png", png_solid(600, 400, (90, 90, 90)), (100, 100))
+    poll(lambda: image_rects(p), lambda r: [100, 100, 600, 400] in r, 5)
+    drop(p, "cut.png", unshowable(None), (300, 300))
+    poll(lambda: message(p), lambda t: t is not None and "cut.png" in t, 5)
+    seen = p.b.js(MESSAGE_SEEN) or {}
+    x, y = (seen.get("rect") or [0, 0])[:2]
+    report("messages: the refusal shows above the image at the drop point, beside that point",
+           seen.get("onTop") is True and 300 <= x <= 340 and 300 <= y <= 340, str(seen))
+    report("messages: ...in the page's own text size, black on white",
+           (seen.get("size"), seen.get("colour"), seen.get("background")) == ("12px", "rgb(0, 0, 0)",
+                                                                            "rgb(255, 255, 255)"), str(seen))
+    hint_text = hint(p)
+    report("messages: ...and the hint keeps the usual help", "Drop or paste" in (hint_text or ""), repr(hint_text))
+    time.sleep(3)
+    report("messages: ...still there after 3 seconds, time to read it", message(p) is not None)
+    # Several at once: each refused one named with why; taken in the order given.
+    big = png_solid(4000, 4000, (5, 5, 5))  # 16 million pixels: two fit beside the cover, not three
+    drop_many(p, [("first.png", big), ("notes.txt", b"text\n"), ("second.png", big), ("third.png", big),
+                  ("cut.png", unshowable(None))], (500, 200))
+    said = poll(lambda: message(p), lambda t: t is not None and "third.png" in t and "cut.png" in t, 20) or ""
+    names = p.b.js("return Array.from(document.querySelectorAll('canvas.dropped'), c => c.getAttribute('aria-label'));")
+    report("messages: five files dropped at once, each refused one named with why",
+           "3 of 5" in said and "notes.txt: not an image" in said and "third.png: 4000 × 4000" in said
+           and "cut.png: could not be decoded" in said and "first.png" not in said, repr(said))
+    report("images: ...taken in the order given, the first that fit kept", names == ["cover.png", "first.png",
+                                                                                      "second.png"], str(names))
+    p.b.move(1100, 750)
+    p.b.key("Delete", modifiers=SHIFT)
+    poll(lambda: images_shown(p), 0, 3)
+
+
+def check_image_edges(p):
+    """Images stay where the page can show them; a removed one's pixels are free again at once."""
+    p.b.move(1000, 700)
+    drop(p, "edge.png", png_solid(300, 200, (7, 8, 9)), (850, 550))  # beside the panel
+    poll(lambda: image_rects(p), lambda r: [850, 550, 300, 200] in r, 5)
+    p.b.drag((950, 650), (20, 20), steps=20)  # held 100 pixels in: the image would go to -80, -80
+    p.b.release()
+    rect = image_rects(p)[-1]
+    report("images: dragged past the top and left edges, one stops at them", rect[:2] == [0, 0], str(rect))
+    p.b.move(5, 5)
+    p.b.key("Delete")
+    expect("images: ...and stays reachable: Delete over it removes it", lambda: images_shown(p), 0, 3)
+    huge = png_solid(6000, 5000, (1, 2, 3))  # 30 million pixels: two do not fit
+    for n in (1, 2):
+        drop(p, "thirty-%d.png" % n, huge, (200, 200))
+        shown = poll(lambda: images_shown(p), 1, 10)
+        report("images: a 30-million-pixel image taken right after the last one was removed (%d)" % n, shown == 1,
+               "%s shown, %r" % (shown, message(p)))
+        p.b.move(300, 300)
+        p.b.key("Delete")
+        poll(lambda: images_shown(p), 0, 3)
+
+
+def active(p):
+    return p.b.js("const a = document.activeElement; return a ? [a.tagName, a.className,"
+                  " a.getAttribute('aria-label') || a.textContent] : null;")
+
+
+def check_open_image(p):
+    """The "Open image" button opens the file picker; its files follow the rules of a drop and can be moved and
+    removed from the keyboard."""
+    buttons = p.b.ax_query(role="button", name="Open image")
+    report("open image: a button of that name beside the hint", len(buttons) == 1, str(buttons))
+    p.b.js("window.kolorvikPicked = 0; document.addEventListener('click', (e) => {"
+           " if (e.target.type === 'file') { window.kolorvikPicked += 1; e.preventDefault(); } }, true);")
+    r = p.b.js("const r = document.querySelector('.hint .open').getBoundingClientRect();"
+               " return [r.left + r.width / 2, r.top + r.height / 2];")
+    p.b.click(int(r[0]), int(r[1]))
+    expect("open image: ...which opens the file picker", lambda: p.b.js("return window.kolorvikPicked;"), 1, 3)
+    good = os.path.join(WORK, "picked.png")
+    with open(good, "wb") as f:
+        f.write(png_solid(120, 80, (11, 22, 33)))
+    bad = os.path.join(WORK, "picked.txt")
+    with open(bad, "wb") as f:
+        f.write(b"no image\n")
+    root = p.b.cdp("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+    node = p.b.cdp("DOM.querySelector", {"nodeId": root, "selector": "input[type=file]"})["nodeId"]
+    p.b.cdp("DOM.setFileInputFiles", {"nodeId": node, "files": [good, bad]})
+    rects = poll(lambda: image_rects(p), lambda v: len(v) == 1, 5)
+    said = poll(lambda: message(p), lambda t: t is not None and "picked.txt" in t, 5) or ""
+    report("open image: the picked image shown, the other refused and named", len(rects) == 1 and
+           "picked.txt: not an image" in said, "%s, %r" % (rects, said))
+    focus = poll(lambda: active(p), lambda a: a is not None and a[0] == "CANVAS", 3)
+    report("open image: ...and it has the focus", focus is not None and focus[0] == "CANVAS", str(focus))
+    start = image_rects(p)[0]
+    for key, mods in (("ArrowRight", 0), ("ArrowRight", 0), ("ArrowDown", SHIFT)):
+        p.b.cdp("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": key, "code": key, "modifiers": mods,
+                                           "windowsVirtualKeyCode": {"ArrowRight": 39, "ArrowDown": 40}[key]})
+        p.b.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": key, "modifiers": mods})
+    moved = poll(lambda: image_rects(p)[0], [start[0] + 2, start[1] + 10, 120, 80], 3)
+    report("images: a focused one moves with the arrow keys (by 1, by 10 with Shift)",
+           moved == [start[0] + 2, start[1] + 10, 120, 80], "from %s to %s" % (start, moved))
+    p.b.move(*BARE)
+    p.b.key("Delete")
+    expect("images: ...and Delete removes it, the pointer elsewhere", lambda: images_shown(p), 0, 3)
+    report("images: ...the focus then on the Open image button", (active(p) or [""])[-1] == "Open image",
+           str(active(p)))
+
+
+BARE = (1000, 100)
 
 
 def image_rects(p):
@@ -746,6 +888,8 @@ def steps(p, site):
             ("image limit", lambda: check_image_limit(p)),
             ("unshowable files", lambda: check_unshowable_files(p)),
             ("moving images", lambda: check_moving_images(p)),
+            ("messages", lambda: check_messages(p)), ("image edges", lambda: check_image_edges(p)),
+            ("open image", lambda: check_open_image(p)),
             ("paste over the panel", lambda: check_paste_over_panel(p)),
             ("sampling scrolled", lambda: check_sampling_scrolled(p)),
             ("panel moves", lambda: check_panel_moves(p)),
