@@ -5,7 +5,9 @@ after it."""
 import hashlib
 import json
 import os
+import pathlib
 import re
+import shlex
 import shutil
 import struct
 import subprocess
@@ -138,8 +140,16 @@ def check_opened_as_file(p, site):
     said = poll(lambda: p.b.js("const n = document.querySelector('.notice'); return n ? n.innerText : null;"),
                 lambda t: isinstance(t, str), 5)
     report("opened as a file: the page says to serve the folder over HTTP, with the command",
-           isinstance(said, str) and "http://" in said and "python3 -m http.server --directory " + site in said,
+           isinstance(said, str) and "http://" in said and "python3 -m http.server --directory " + site + " " in said,
            repr(said))
+    spaced = os.path.join(WORK, "Kolorvik's page", "page")
+    shutil.copytree(site, spaced)
+    p.b.open(pathlib.Path(spaced, "index.html").as_uri())
+    said_there = poll(lambda: p.b.js("const n = document.querySelector('.notice'); return n ? n.innerText : null;"),
+                      lambda t: isinstance(t, str), 5)
+    given = re.search(r"--directory (.*) 8000 ", said_there or "")
+    report("opened as a file: ...a folder with a space and a quote, quoted as a shell needs it",
+           given is not None and shlex.split(given.group(1)) == [spaced], repr(said_there))
     buttons = p.b.js("return Array.from(document.querySelectorAll('.notice button'), b => b.textContent);")
     report("opened as a file: ...and offers no button that cannot help", buttons == [], str(buttons))
     p.start()
@@ -526,6 +536,14 @@ def check_forced_colours(p):
         forced = arrow_shape(p)
         report("forced colours: the slider arrows keep their shape", forced == normal and len(normal) > 10,
                "%d pixels of ink, %d forced, %d differ" % (len(normal), len(forced), len(normal ^ forced)))
+        x, y, w, h = p.rect(NUMBER["RedReadout"])
+        p.click_control("RedReadout")
+        poll(p.focused, "RedReadout", 2)
+        focused = p.b.pixels(x, y, w, h)
+        p.click_control("Hex888Field")
+        poll(p.focused, "Hex888Field", 2)
+        unfocused = p.b.pixels(x, y, w, h)
+        report("forced colours: a focused readout shows its focus", focused != unfocused)
     finally:
         p.b.cdp("Emulation.setEmulatedMedia", {"features": []})
 
@@ -533,6 +551,23 @@ def check_forced_colours(p):
 def caret(p, name):
     return p.b.js("const e = document.querySelector('[data-control=\"' + arguments[0] + '\"]');"
                   " return [e.selectionStart, e.selectionEnd, e.value.length];", NUMBER[name])
+
+
+def check_undo_run(p):
+    """Ctrl+Z takes back a run of typing in one step, as on the desktop; a second one puts it back."""
+    p.select_field("Hex888Field")
+    p.b.type("&H102030")
+    poll(lambda: p.text("RgbField"), "RGB( 16, 32, 48)", 3)
+    fields = ("RgbField", "Hex888Field", "Hex565Field")
+    before = p.texts(fields)
+    p.select_field("RgbField")
+    p.b.type("RGB( 1, 2, 3)")
+    poll(lambda: p.text("Hex888Field"), "&H010203", 3)
+    p.b.chord(Keys.CONTROL, "z")
+    expect("Ctrl+Z: the run of typing taken back in one step, the other fields following",
+           lambda: p.texts(fields), before, 3)
+    p.b.chord(Keys.CONTROL, "z")
+    expect("Ctrl+Z: ...and a second one puts it back", lambda: p.texts(fields)["Hex888Field"], "&H010203", 3)
 
 
 def check_caret_after_rewrite(p):
@@ -894,7 +929,7 @@ def steps(p, site):
             ("sampling scrolled", lambda: check_sampling_scrolled(p)),
             ("panel moves", lambda: check_panel_moves(p)),
             ("forced colours", lambda: check_forced_colours(p)),
-            ("caret", lambda: check_caret_after_rewrite(p)),
+            ("caret", lambda: check_caret_after_rewrite(p)), ("undo", lambda: check_undo_run(p)),
             ("first paint", lambda: check_first_paint(p)), ("offline", lambda: check_offline(p, site)),
             ("update", lambda: check_update_between_visits(p, site)), ("hard reload", lambda: check_hard_reload(p)),
             ("installable", lambda: check_installable(p))]
