@@ -177,11 +177,111 @@ try:
         time.sleep(3)
     held = renderers_mb()
     works = b.js("return document.querySelector('.window') !== null;")
-    said = b.js("return document.querySelector('.hint').textContent;")
+    said = b.js("const m = document.querySelector('.message'); return m ? m.innerText : null;")
     print("== Image memory, a 16384 by 16384 PNG (%d KB) dropped three times" % (os.path.getsize(huge) // 1024))
     print("  renderers: idle %.0f MB, after the drops %.0f MB, %+.0f MB (goal at most +2560 MB); page %s"
           % (idle, held, held - idle, "working" if works else "GONE"))
     print("  the page said: %s" % said)
+
+    # Many files at once: 30 PNGs of 6000 by 6000 (36 million pixels each, so
+    # one fits the limit) in one drop. The peak of the browser's processes
+    # beside the idle page, sampled every 20 ms, and keystrokes typed once the
+    # first image shows, while the others are still being refused.
+    import threading
+    first_frame("index.html")
+    time.sleep(2)
+
+    def browser_mb():
+        parent = {}
+        for entry in os.listdir("/proc"):
+            try:
+                parent[int(entry)] = int(open("/proc/%s/stat" % entry).read().rsplit(")", 1)[1].split()[1])
+            except (ValueError, OSError):
+                pass
+        ours, grown = {b.driver.service.process.pid}, True
+        while grown:
+            more = {pid for pid, up in parent.items() if up in ours} - ours
+            ours |= more
+            grown = bool(more)
+        total = 0
+        for pid in ours:
+            try:
+                for line in open("/proc/%d/smaps_rollup" % pid):
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1])
+            except OSError:
+                pass
+        return total / 1024
+
+    idle_all, idle_renderers = browser_mb(), renderers_mb()
+    block = driver.png_solid(6000, 6000, (20, 40, 60))
+    paths = []
+    for i in range(30):
+        paths.append(os.path.join(site, "many-%02d.png" % i))
+        with open(paths[-1], "wb") as f:
+            f.write(block)
+    peak = {"all": idle_all, "renderers": idle_renderers}
+    sampling = [True]
+
+    def sample():
+        while sampling[0]:
+            peak["all"] = max(peak["all"], browser_mb())
+            peak["renderers"] = max(peak["renderers"], renderers_mb())
+            time.sleep(0.02)
+
+    watcher = threading.Thread(target=sample)
+    watcher.start()
+    b.js("""
+      window.kolorvikKeyTimes = [];
+      const set = KolorvikPage.setText;
+      let pending = null;
+      window.addEventListener('keydown', (e) => { pending = e.timeStamp; }, true);
+      KolorvikPage.setText = (id, text) => {
+        set(id, text);
+        if (id !== 26 || pending === null) return;
+        const start = pending;
+        pending = null;
+        const refused = (document.querySelector('.message') || { innerText: '' }).innerText.split('\\n')
+          .filter((l) => l.startsWith('many-')).length;
+        requestAnimationFrame(() => setTimeout(() => {
+          window.kolorvikKeyTimes.push([performance.now() - start, refused]);
+        }, 0));
+      };""")
+    x, y, w, h = b.js("const r = document.querySelector('[data-control=\"25\"]').getBoundingClientRect();"
+                      "return [r.left, r.top, r.width, r.height];")
+    b.click(int(x + w / 2), int(y + h / 2))
+    b.chord(driver.Keys.CONTROL, "a")
+    b.type("&H")
+    started = time.time()
+    data = {"items": [], "files": paths, "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        b.cdp("Input.dispatchDragEvent", {"type": kind, "x": 20, "y": 20, "data": data})
+    driver.poll(lambda: b.js("return document.querySelectorAll('canvas.dropped').length;"), 1, 30)
+    b.driver.execute_async_script("const done = arguments[arguments.length - 1];"  # shown: its frame is over
+                                  " requestAnimationFrame(() => setTimeout(done, 0));")
+    shown_after = time.time() - started
+    b.js("window.kolorvikKeyTimes = [];")  # the keys typed before the drop do not count
+    for digit in "13579B":
+        b.cdp("Input.dispatchKeyEvent", {"type": "keyDown", "key": digit, "text": digit, "unmodifiedText": digit})
+        b.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": digit})
+        time.sleep(0.03)
+    refused = driver.poll(lambda: b.js("const m = document.querySelector('.message');"
+                                       " return m ? m.innerText.split('\\n').filter((l) => l.startsWith('many-'))"
+                                       ".length : 0;"), 29, 60)
+    all_done = time.time() - started
+    time.sleep(1)
+    sampling[0] = False
+    watcher.join()
+    keys = b.js("return window.kolorvikKeyTimes;")
+    kept = b.js("return document.querySelectorAll('canvas.dropped').length;")
+    print("== 30 PNGs of 6000 by 6000 (%d KB each) dropped at once" % (len(block) // 1024))
+    print("  kept %d, refused %d; the first shown after %.2f s, all done after %.2f s"
+          % (kept, refused, shown_after, all_done))
+    print("  peak over the idle page: the browser's processes %+.0f MB, its renderers %+.0f MB (goal at most +600 MB)"
+          % (peak["all"] - idle_all, peak["renderers"] - idle_renderers))
+    print("  keystrokes once the first showed, key event to the frame after it: max %.1f ms of %d (goal at most"
+          " 100 ms); refusals still to come at those keys: %s"
+          % (max(k[0] for k in keys) if keys else float("nan"), len(keys), [29 - k[1] for k in keys]))
 finally:
     b.quit()
     server.shutdown()

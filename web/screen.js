@@ -49,9 +49,51 @@ var KolorvikScreen = (() => {
 
   function pixelsHeld() { return images.reduce((sum, m) => sum + m.w * m.h, 0); }
 
-  // The image's size from its header: an <img> that is never shown is not
-  // decoded, so a huge image is refused before it takes its memory.
-  function imageSize(file) {
+  // The image's size from its header, read from its first bytes for the
+  // usual kinds (PNG, JPEG, GIF, BMP, WebP), or else from an <img> that is never
+  // shown, which the browser does not decode: either way a huge image is
+  // refused before it takes its memory. Null when there is no size to read.
+  async function imageSize(file) {
+    const head = new DataView(await file.slice(0, 256 * 1024).arrayBuffer());
+    const size = headerSize(head);
+    return size !== undefined ? size : imgSize(file);
+  }
+
+  // [w, h], null for a header that is damaged, undefined for a kind not read here.
+  function headerSize(d) {
+    const n = d.byteLength;
+    const u8 = (at) => (at < n ? d.getUint8(at) : -1);
+    const tag = (at, text) => [...text].every((ch, i) => u8(at + i) === ch.charCodeAt(0));
+    if (tag(0, '\x89PNG\r\n\x1a\n')) return n >= 24 && tag(12, 'IHDR') ? [d.getUint32(16), d.getUint32(20)] : null;
+    if (tag(0, 'GIF8')) return n >= 10 ? [d.getUint16(6, true), d.getUint16(8, true)] : null;
+    if (tag(0, 'BM')) return n >= 26 ? [Math.abs(d.getInt32(18, true)), Math.abs(d.getInt32(22, true))] : null;
+    if (tag(0, 'RIFF') && tag(8, 'WEBP')) {
+      if (tag(12, 'VP8X') && n >= 30) {
+        return [1 + (u8(24) | (u8(25) << 8) | (u8(26) << 16)), 1 + (u8(27) | (u8(28) << 8) | (u8(29) << 16))];
+      }
+      if (tag(12, 'VP8L') && n >= 25) {
+        const bits = d.getUint32(21, true);
+        return [1 + (bits & 0x3FFF), 1 + ((bits >> 14) & 0x3FFF)];
+      }
+      if (tag(12, 'VP8 ') && n >= 30) return [d.getUint16(26, true) & 0x3FFF, d.getUint16(28, true) & 0x3FFF];
+      return undefined;
+    }
+    if (u8(0) === 0xFF && u8(1) === 0xD8) {  // JPEG: the frame's header, after whatever segments come first
+      let at = 2;
+      while (at + 9 < n) {
+        if (u8(at) !== 0xFF) return null;
+        const marker = u8(at + 1);
+        if (marker === 0xFF) { at += 1; continue; }  // fill
+        const isFrame = marker >= 0xC0 && marker <= 0xCF && marker !== 0xC4 && marker !== 0xC8 && marker !== 0xCC;
+        if (isFrame) return [d.getUint16(at + 7), d.getUint16(at + 5)];
+        at += 2 + d.getUint16(at + 2);
+      }
+      return undefined;  // past the bytes read: the browser's own look
+    }
+    return undefined;
+  }
+
+  function imgSize(file) {
     return new Promise((resolve) => {
       const img = new Image();
       const url = URL.createObjectURL(file);

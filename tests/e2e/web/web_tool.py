@@ -238,6 +238,27 @@ def message(p):
                   " return m && m.matches(':popover-open') ? m.innerText : null;")
 
 
+def u16(v, order=">"):
+    return struct.pack(order + "H", v)
+
+
+def u32(v, order=">"):
+    return struct.pack(order + "I", v)
+
+
+# Headers of 9000 by 7000 images with nothing after them: past the limit by
+# their size, and no decoder could make an image of them.
+HEADERS_ONLY = [
+    ("head.png", b"\x89PNG\r\n\x1a\n" + u32(13) + b"IHDR" + u32(9000) + u32(7000) + b"\x08\x02\x00\x00\x00"),
+    ("head.gif", b"GIF89a" + u16(9000, "<") + u16(7000, "<") + b"\x00\x00\x00"),
+    ("head.bmp", b"BM" + u32(0, "<") * 3 + u32(40, "<") + u32(9000, "<") + u32(7000, "<") + u16(1, "<") + u16(24, "<")),
+    ("head.webp", b"RIFF" + u32(30, "<") + b"WEBPVP8X" + u32(10, "<") + b"\x00" * 4
+     + (9000 - 1).to_bytes(3, "little") + (7000 - 1).to_bytes(3, "little")),
+    ("head.jpg", b"\xff\xd8\xff\xe0" + u16(16) + b"JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00"
+     + b"\xff\xc0" + u16(17) + b"\x08" + u16(7000) + u16(9000) + b"\x03" + b"\x01\x22\x00\x02\x11\x01\x03\x11\x01"),
+]
+
+
 def check_image_limit(p):
     before = images_shown(p)
     drop(p, "huge.png", png_solid(8000, 6000, (9, 9, 9)), (700, 40))
@@ -247,6 +268,11 @@ def check_image_limit(p):
            "%r, %s images" % (said, images_shown(p)))
     report("images: ...as an alert that screen readers announce",
            p.b.js("return document.querySelector('.message').getAttribute('role');") == "alert")
+    for name, data in HEADERS_ONLY:
+        drop(p, name, data, (700, 40))
+        said = poll(lambda: message(p), lambda t, n=name: t is not None and n in t, 5) or ""
+        report("images: %s measured from its header alone, refused before any decoding" % name,
+               "9000 × 7000 pixels would pass" in said and images_shown(p) == before, repr(said))
     p.select_field("Hex888Field")
     p.b.type("&H102030")
     expect("images: ...and the program goes on", lambda: p.text("RgbField"), "RGB( 16, 32, 48)")
