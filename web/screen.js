@@ -53,11 +53,14 @@ var KolorvikScreen = (() => {
   // usual kinds (PNG, JPEG, GIF, BMP, WebP), or else from an <img> that is never
   // shown, which the browser does not decode: either way a huge image is
   // refused before it takes its memory. Null when there is no size to read.
-  async function imageSize(file) {
-    const head = new DataView(await file.slice(0, 256 * 1024).arrayBuffer());
-    const size = headerSize(head);
+  async function imageSize(file, firstBytes) {
+    const size = headerSize(new DataView(await firstBytes));
     return size !== undefined ? size : imgSize(file);
   }
+
+  // A file's first bytes, where its header is; read ahead for the files that
+  // wait, since each read takes a while to come and costs little memory.
+  function firstBytes(file) { return file.slice(0, 64 * 1024).arrayBuffer().catch(() => new ArrayBuffer(0)); }
 
   // [w, h], null for a header that is damaged, undefined for a kind not read here.
   function headerSize(d) {
@@ -153,15 +156,21 @@ var KolorvikScreen = (() => {
   }
 
   // The files of one drop, paste or pick: each refused one named with why,
-  // said as soon as it is known.
+  // said as soon as it is known (once a frame: refusals come fast).
   function batch(at, count) {
     const refused = [];
+    let due = false;
+    const say = () => {
+      due = false;
+      const head = count > 1 ? [`${refused.length} of ${count} files not taken:`] : [];
+      showMessage(at, head.concat(refused));
+    };
     return {
       shown: 0,
       refuse(name, why) {
         refused.push(`${name}: ${why}`);
-        const head = count > 1 ? [`${refused.length} of ${count} files not taken:`] : [];
-        showMessage(at, head.concat(refused));
+        if (!due) requestAnimationFrame(say);
+        due = true;
       },
     };
   }
@@ -171,20 +180,20 @@ var KolorvikScreen = (() => {
   // Files wait their turn in the order given: each is measured from its header
   // and refused if it would pass the limit, and only then decoded, one at a
   // time, so that no more is ever decoded than the limit and one image.
-  const waiting = [];  // { file, place, from }
+  const waiting = [];  // { file, head: its first bytes to come, place, from }
   let working = false;
 
   function take(files, place, at) {
     const from = batch(at, files.length);
-    for (const file of files) waiting.push({ file, place, from });
+    for (const file of files) waiting.push({ file, head: firstBytes(file), place, from });
     if (!working) takeNext();
   }
 
   async function takeNext() {
     working = true;
     while (waiting.length > 0) {
-      const { file, place, from } = waiting.shift();
-      const why = await showImage(file, (w, h) => place(w, h, from.shown));
+      const { file, head, place, from } = waiting.shift();
+      const why = await showImage(file, head, (w, h) => place(w, h, from.shown));
       if (why === null) from.shown += 1;
       else from.refuse(file.name || 'The pasted image', why);
     }
@@ -201,12 +210,12 @@ var KolorvikScreen = (() => {
   // Shown at its own pixel size with its top-left corner where place(w, h)
   // says, in the page's coordinates, composed over the page's background,
   // exactly as it is read; null, or why not.
-  async function showImage(file, place) {
+  async function showImage(file, head, place) {
     if (!file.type.startsWith('image/')) return 'not an image, so there is nothing to read colours from.';
     if (file.type === 'image/svg+xml') {  // drawn at any size, so no pixels of its own
       return 'an SVG drawing has no pixels of its own to read; export it as PNG and drop that.';
     }
-    const size = await imageSize(file);
+    const size = await imageSize(file, head);
     if (size !== null && passesLimit(size[0], size[1])) return tooMany(size[0], size[1]);
     let bitmap = null;
     try {
