@@ -184,6 +184,7 @@ var KolorvikScreen = (() => {
   let working = false;
 
   function take(files, place, at) {
+    hideMessage();  // it was about other files
     const from = batch(at, files.length);
     for (const file of files) waiting.push({ file, head: firstBytes(file), place, from });
     if (!working) takeNext();

@@ -218,6 +218,7 @@ def check_typing(p):
     p.select_field("Hex888Field")
     p.b.type("&H7F7F7F")
     expect("typing: back to grey", lambda: p.text("RgbField"), "RGB( 127, 127, 127)")
+    p.b.keys(driver.Keys.END)  # the caret moved: the run of typing ends, the next edit is one of its own
     p.b.type("0")
     expect("typing: the other fields follow key by key", lambda: p.text("RgbField"), "RGB( 247, 247, 240)")
     p.b.chord(driver.Keys.CONTROL, "z")
