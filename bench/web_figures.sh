@@ -22,7 +22,8 @@ echo "== Size as served"
 total=0
 for f in kolorvik.wasm kolorvik.js kolorvik.css index.html service-worker.js; do
   # The page's files but index.html and the worker carry their hash: kolorvik.<hash>.js.
-  served=$(cd "$page" && ls "$f" 2>/dev/null || ls "${f%%.*}".*."${f#*.}")
+  served="$f"
+  [ -f "$page/$served" ] || served=$(cd "$page" && ls "${f%%.*}".*."${f#*.}")
   raw=$(stat -c %s "$page/$served")
   packed=$(gzip -9 -c "$page/$served" | wc -c)
   printf '  %-14s %7d bytes, gzip -9 %7d bytes\n' "$f" "$raw" "$packed"

@@ -86,9 +86,9 @@ def check_serving(p, site):
     caching = {f: h.get("Cache-Control") for f, (_s, h) in served.items()}
     report("serving: index.html and the worker are asked again at every visit (no-cache)",
            all(caching[f] == "no-cache" for f in ("", "index.html", "service-worker.js")), str(caching))
+    long_kept = [f for f in files if HASHED.match(f) and caching[f] == "public, max-age=31536000, immutable"]
     report("serving: every hashed file is kept for long",
-           all("immutable" in (caching[f] or "") and "max-age=31536000" in caching[f] for f in files if HASHED.match(f)),
-           str(caching))
+           long_kept == [f for f in files if HASHED.match(f)], str(caching))
     policy = served["index.html"][1].get("Content-Security-Policy") or ""
     with open(os.path.join(site, "index.html")) as f:
         meta = re.search(r'http-equiv="Content-Security-Policy" content="([^"]*)"', f.read())
@@ -332,9 +332,9 @@ def check_messages(p):
     x, y = (seen.get("rect") or [0, 0])[:2]
     report("messages: the refusal shows above the image at the drop point, beside that point",
            seen.get("onTop") is True and 300 <= x <= 340 and 300 <= y <= 340, str(seen))
+    text = (seen.get("size"), seen.get("colour"), seen.get("background"))
     report("messages: ...in the page's own text size, black on white",
-           (seen.get("size"), seen.get("colour"), seen.get("background")) == ("12px", "rgb(0, 0, 0)",
-                                                                            "rgb(255, 255, 255)"), str(seen))
+           text == ("12px", "rgb(0, 0, 0)", "rgb(255, 255, 255)"), str(seen))
     hint_text = hint(p)
     report("messages: ...and the hint keeps the usual help", "Drop or paste" in (hint_text or ""), repr(hint_text))
     time.sleep(3)
@@ -348,8 +348,8 @@ def check_messages(p):
     report("messages: five files dropped at once, each refused one named with why",
            "3 of 5" in said and "notes.txt: not an image" in said and "third.png: 4000 × 4000" in said
            and "cut.png: could not be decoded" in said and "first.png" not in said, repr(said))
-    report("images: ...taken in the order given, the first that fit kept", names == ["cover.png", "first.png",
-                                                                                      "second.png"], str(names))
+    report("images: ...taken in the order given, the first that fit kept",
+           names == ["cover.png", "first.png", "second.png"], str(names))
     p.b.move(1100, 750)
     p.b.key("Delete", modifiers=SHIFT)
     poll(lambda: images_shown(p), 0, 3)
