@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Figures of the WebAssembly page, printed (no timed test): the program's size
-# as served and gzip-compressed; navigation to the first frame with all
-# controls in headless Chromium beside a static page of the same 20 elements
-# and 1181 options, runs interleaved, each a first visit (and whether its
-# first paint is the panel's frame), then later visits through the page's
-# service worker, with the server up and stopped;
+# as served and gzip-compressed; navigation to the end of the first frame's
+# rendering with all controls in headless Chromium beside a static page of
+# the same 20 elements and 1181 options, visits alternated, each in a fresh
+# profile (and whether its first paint is the panel's frame), then later
+# visits through the page's service worker, with the server up and stopped;
 # keystroke-to-fields latency; and the renderers' memory after a huge image
 # is dropped.
 # usage: bench/web_figures.sh [BUILD_DIR] [RUNS]     (default build/web, 15)
-#        KOLORVIK_CACHE=1 bench/web_figures.sh ...    (pages from the HTTP cache)
+#        KOLORVIK_CACHE=1 bench/web_figures.sh ...    (later visits and keys with the HTTP cache)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build/web}")"
@@ -56,14 +56,14 @@ try:
     # load, is left out, as it is before a first visit.
     b.cdp("Network.setBypassServiceWorker", {"bypass": True})
 
-    def first_frame(page):
+    def first_frame(page, mark="kolorvikFirstFrame"):
         b.open("about:blank")
         b.open(url + page)
-        return driver.poll(lambda: b.js("return window.kolorvikFirstFrame || null;"),
+        return driver.poll(lambda: b.js("return window.%s || null;" % mark),
                            lambda v: isinstance(v, (int, float)), 20)
 
     # The static page: the panel exactly as the program built it, written
-    # out as markup with the same style sheet, and the same frame mark.
+    # out as markup with the same style sheet, and the same frame marks.
     first_frame("index.html")
     panel = b.js("return document.querySelector('.window').outerHTML;")
     options = b.js("return document.querySelectorAll('.window option').length;")
@@ -72,23 +72,44 @@ try:
     with open(os.path.join(site, "static.html"), "w") as f:
         f.write('<!doctype html>\n<html lang="en"><head><meta charset="utf-8"><title>Kolorvik</title>'
                 '<link rel="icon" href="data:,"><link rel="stylesheet" href="' + style + '"></head><body>'
-                + panel + "<script>requestAnimationFrame(() => { window.kolorvikFirstFrame ="
-                " performance.now(); });</script></body></html>\n")
-    print("== Navigation to the first frame with all controls (%d elements, %d options), %d runs each,"
-          " interleaved, %s" % (elements, options, runs, "HTTP cache on" if cached else "no HTTP cache"))
+                + panel + "<script>requestAnimationFrame(() => { window.kolorvikFirstFrame = performance.now();"
+                " const next = new MessageChannel(); next.port1.onmessage = () => {"
+                " window.kolorvikFrameRendered = performance.now(); }; next.port2.postMessage(0); });"
+                "</script></body></html>\n")
+
+    # Each visit in a browser of its own with a fresh profile (nothing
+    # cached, no worker), the two pages in turn; to the end of the first
+    # frame's rendering (its style, layout and paint: the next task after its
+    # animation callback), and to that frame's start as before.
+    def fresh_visit(page):
+        fresh = driver.Browser(accessibility=False)
+        try:
+            fresh.open(url + page)
+            marks = driver.poll(lambda: fresh.js("return window.kolorvikFrameRendered ? [window.kolorvikFirstFrame,"
+                                                 " window.kolorvikFrameRendered] : null;"),
+                                lambda v: isinstance(v, list), 20)
+            paints = dict(driver.poll(lambda: fresh.js("return performance.getEntriesByType('paint')"
+                                                       ".map(e => [e.name, e.startTime]);"), lambda v: len(v) >= 2, 3))
+            return marks[0], marks[1], paints.get("first-contentful-paint", 0) - paints.get("first-paint", 0)
+        finally:
+            fresh.quit()
+
+    print("== Navigation to the end of the first frame with all controls (%d elements, %d options), %d runs each,"
+          " alternated, each visit in a fresh profile" % (elements, options, runs))
     program, static, ahead = [], [], []
     for _ in range(runs):
-        program.append(first_frame("index.html"))
-        paints = dict(driver.poll(lambda: b.js("return performance.getEntriesByType('paint')"
-                                               ".map(e => [e.name, e.startTime]);"), lambda v: len(v) >= 2, 3))
-        ahead.append(paints.get("first-contentful-paint", 0) - paints.get("first-paint", 0))
-        static.append(first_frame("static.html"))
-    mp, ms = statistics.median(program), statistics.median(static)
-    print("  Kolorvik page : median %6.1f ms (min %6.1f, max %6.1f)" % (mp, min(program), max(program)))
-    print("  static page   : median %6.1f ms (min %6.1f, max %6.1f)" % (ms, min(static), max(static)))
-    ratios = sorted(p / s for p, s in zip(program, static))
-    print("  ratio         : %.2f of medians, %.2f median of pairs (goal at most 1.15)"
-          % (mp / ms, statistics.median(ratios)))
+        program.append(fresh_visit("index.html"))
+        ahead.append(program[-1][2])
+        static.append(fresh_visit("static.html"))
+    for index, what in ((1, "end of the frame's rendering"), (0, "start of the frame (its animation callback)")):
+        mine, theirs = [v[index] for v in program], [v[index] for v in static]
+        mp, ms = statistics.median(mine), statistics.median(theirs)
+        print("  to the %s:" % what)
+        print("    Kolorvik page : median %6.1f ms (min %6.1f, max %6.1f)" % (mp, min(mine), max(mine)))
+        print("    static page   : median %6.1f ms (min %6.1f, max %6.1f)" % (ms, min(theirs), max(theirs)))
+        ratios = sorted(p / s for p, s in zip(mine, theirs))
+        print("    ratio         : %.2f of medians, %.2f median of pairs (goal at most 1.15)"
+              % (mp / ms, statistics.median(ratios)))
     print("  first paint   : the panel's frame in %d of %d loads; a paint ahead of it by more than a frame in %d"
           " (at most %.0f ms ahead)" % (sum(1 for a in ahead if a <= 0), runs, sum(1 for a in ahead if a > 1000 / 60),
                                          max(ahead)))

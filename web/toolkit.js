@@ -29,6 +29,8 @@ var KolorvikPage = (() => {
   const queue = [];  // [message, a, b, c], oldest first
   let wake = null;   // resolves the wait that is suspended, if any
   let started = false;
+  let rendered = false;  // the first frame has been drawn
+  const afterFirstFrame = [];  // what waits for it
 
   let panel = null;
   let client = null;
@@ -72,7 +74,7 @@ var KolorvikPage = (() => {
     client.style.width = w + 'px';
     client.style.height = h + 'px';
     document.body.appendChild(panel);
-    showHint(true);
+    afterFrame(() => showHint(panel !== null));
     // The frame as kolorvik.css draws it, not read back from the page: any
     // read of style or layout now, before the controls exist, would cost the
     // first frame a style and layout of its own. The panel stays put on the
@@ -283,13 +285,28 @@ var KolorvikPage = (() => {
   // The entries come in one go, separated by US characters, which no entry
   // holds, and go in as markup: the parser makes 1181 options faster than
   // as many calls. Appending keeps nothing chosen until the user chooses.
+  // Before the first frame they are held back and attached in the task after
+  // it, as the desktop builds fill the list once the window shows: the closed
+  // list looks the same with nothing chosen, and the first frame need not
+  // style 1181 entries it does not show.
   function addEntries(id, texts) {
     const c = controls.get(id);
     if (!c || c.kind !== Kind.List) return;
+    if (!rendered) {
+      afterFrame(() => addEntries(id, texts));
+      return;
+    }
     const before = c.el.selectedIndex;
     const markup = texts.replace(/&/g, '&amp;').replace(/</g, '&lt;').replaceAll('\x1f', '</option><option>');
     c.el.insertAdjacentHTML('beforeend', '<option>' + markup + '</option>');
     c.el.selectedIndex = before;
+  }
+
+  // What the first frame does not need runs in the task after it, once it is
+  // drawn (at once after that): the list's entries, the hint, the worker.
+  function afterFrame(work) {
+    if (rendered) work();
+    else afterFirstFrame.push(work);
   }
 
   // ---- the list ------------------------------------------------------------------
@@ -535,7 +552,18 @@ var KolorvikPage = (() => {
   function wait(timeoutMs) {
     if (!started) {
       started = true;
-      requestAnimationFrame(() => { window.kolorvikFirstFrame = performance.now(); });
+      // Marks for the checks and the benchmark: the first frame's start and,
+      // in the next task, the end of its style, layout and paint.
+      requestAnimationFrame(() => {
+        window.kolorvikFirstFrame = performance.now();
+        const next = new MessageChannel();
+        next.port1.onmessage = () => {
+          window.kolorvikFrameRendered = performance.now();
+          rendered = true;
+          for (const work of afterFirstFrame.splice(0)) work();
+        };
+        next.port2.postMessage(0);
+      });
     }
     return new Promise((resolve) => {
       if (queue.length > 0) return resolve();
@@ -686,5 +714,6 @@ var KolorvikPage = (() => {
   return {
     openWindow, placeWindow, create, getText, setText, addEntries, fill, setSliderRange, setSlider,
     takeKeys, focused, focus, nextMessage, wait, showBox, releaseAll, ended: ended_, failed, windowRect, covers,
+    afterFrame,
   };
 })();

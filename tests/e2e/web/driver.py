@@ -83,7 +83,7 @@ def serve(directory, port=0):
 class Browser:
     """Headless Chromium at a 1200 by 800 viewport, scale 1."""
 
-    def __init__(self):
+    def __init__(self, accessibility=True):
         self.profile = tempfile.mkdtemp(prefix="kolorvik-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
@@ -102,7 +102,8 @@ class Browser:
         self.driver.set_script_timeout(20)
         self.cdp("Emulation.setDeviceMetricsOverride",
                  {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 1, "mobile": False})
-        self.cdp("Accessibility.enable")
+        if accessibility:  # a tree kept for the checks, which a benchmark's visit leaves out
+            self.cdp("Accessibility.enable")
 
     def quit(self):
         try:
