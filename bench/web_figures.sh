@@ -20,7 +20,7 @@ done
 
 echo "== Size as served"
 total=0
-for f in kolorvik.wasm kolorvik.js kolorvik.css index.html service-worker.js; do
+for f in kolorvik.wasm kolorvik.js index.html service-worker.js; do  # index.html with the style
   # The page's files but index.html and the worker carry their hash: kolorvik.<hash>.js.
   served="$f"
   [ -f "$page/$served" ] || served=$(cd "$page" && ls "${f%%.*}".*."${f#*.}")
@@ -63,15 +63,16 @@ try:
                            lambda v: isinstance(v, (int, float)), 20)
 
     # The static page: the panel exactly as the program built it, written
-    # out as markup with the same style sheet, and the same frame marks.
-    first_frame("index.html")
+    # out as markup with the same style written in, and the same frame marks.
+    first_frame("index.html", "kolorvikFrameRendered")
+    driver.poll(lambda: b.js("return document.querySelectorAll('.window option').length;"), 1181, 5)
     panel = b.js("return document.querySelector('.window').outerHTML;")
     options = b.js("return document.querySelectorAll('.window option').length;")
     elements = b.js("return document.querySelectorAll('.client > *').length;")
-    style = b.js("return document.querySelector('link[rel=stylesheet]').getAttribute('href');")
+    style = b.js("return document.querySelector('style').textContent;")
     with open(os.path.join(site, "static.html"), "w") as f:
         f.write('<!doctype html>\n<html lang="en"><head><meta charset="utf-8"><title>Kolorvik</title>'
-                '<link rel="icon" href="data:,"><link rel="stylesheet" href="' + style + '"></head><body>'
+                '<link rel="icon" href="data:,"><style>' + style + '</style></head><body>'
                 + panel + "<script>requestAnimationFrame(() => { window.kolorvikFirstFrame = performance.now();"
                 " const next = new MessageChannel(); next.port1.onmessage = () => {"
                 " window.kolorvikFrameRendered = performance.now(); }; next.port2.postMessage(0); });"

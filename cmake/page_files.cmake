@@ -3,8 +3,9 @@
 # content (kolorvik.<hash>.js), written into index.html and the manifest, so
 # that a browser can keep such a file as long as it likes and a reload can
 # never join files of two builds. index.html and the worker keep their names:
-# they are what a visit asks for first. The policy in index.html allows its one
-# inline script by that script's hash, taken once the names are in. Files of
+# they are what a visit asks for first. The style sheet is written into
+# index.html. The policy in index.html allows its one inline script and its
+# style by their hashes, taken once the names are in. Files of
 # earlier builds are removed, so that the folder holds this build alone.
 # usage: cmake -DSTAGE=build/web/program -DPAGE_DIR=build/web/page -P cmake/page_files.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -60,7 +61,7 @@ function(kolorvik_named text out)
 endfunction()
 
 # The manifest names the icons, so they come first and it after them.
-foreach(name kolorvik.js kolorvik.wasm kolorvik.css kolorvik.svg kolorvik-192.png kolorvik-512.png)
+foreach(name kolorvik.js kolorvik.wasm kolorvik.svg kolorvik-192.png kolorvik-512.png)
   kolorvik_hashed(${STAGE}/${name} ${name})
 endforeach()
 file(READ ${STAGE}/kolorvik.webmanifest manifest)
@@ -68,16 +69,29 @@ kolorvik_named("${manifest}" manifest)
 file(WRITE ${STAGE}/kolorvik.webmanifest.named "${manifest}")
 kolorvik_hashed(${STAGE}/kolorvik.webmanifest.named kolorvik.webmanifest)
 
+# The style sheet goes into index.html, so that the first frame's style comes
+# with the page and needs no second fetch.
 file(READ ${STAGE}/index.html html)
 kolorvik_named("${html}" html)
-string(FIND "${html}" "<script>" script_start)
-string(FIND "${html}" "</script>" script_end)
-math(EXPR script_start "${script_start} + 8")
-math(EXPR script_length "${script_end} - ${script_start}")
-string(SUBSTRING "${html}" ${script_start} ${script_length} inline_script)
-string(SHA256 inline_hash "${inline_script}")
-kolorvik_base64_of_hex(${inline_hash} inline_hash)
-string(REPLACE "@INLINE_SCRIPT_HASH@" "${inline_hash}" html "${html}")
+file(READ ${STAGE}/kolorvik.css style)
+string(REPLACE "@kolorvik.css:inline@" "${style}" html "${html}")
+
+# The hash of what stands between the first ${open} and its ${close}, as the policy writes it.
+function(kolorvik_inline_hash html open close out)
+  string(FIND "${html}" "${open}" start)
+  string(FIND "${html}" "${close}" end)
+  string(LENGTH "${open}" skip)
+  math(EXPR start "${start} + ${skip}")
+  math(EXPR length "${end} - ${start}")
+  string(SUBSTRING "${html}" ${start} ${length} inline)
+  string(SHA256 hash "${inline}")
+  kolorvik_base64_of_hex(${hash} hash)
+  set(${out} "${hash}" PARENT_SCOPE)
+endfunction()
+kolorvik_inline_hash("${html}" "<script>" "</script>" script_hash)
+kolorvik_inline_hash("${html}" "<style>" "</style>" style_hash)
+string(REPLACE "@INLINE_SCRIPT_HASH@" "${script_hash}" html "${html}")
+string(REPLACE "@INLINE_STYLE_HASH@" "${style_hash}" html "${html}")
 file(CONFIGURE OUTPUT ${PAGE_DIR}/index.html CONTENT "${html}" @ONLY)
 
 file(GLOB present RELATIVE ${PAGE_DIR} ${PAGE_DIR}/*)

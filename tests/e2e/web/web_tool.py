@@ -25,9 +25,10 @@ from selenium.webdriver.common.keys import Keys
 WORK = tempfile.mkdtemp(prefix="kolorvik-web-tool-")
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
-# What the page's own folder holds: all that is served. Every file but the
-# first two carries a hash of its content in its name (kolorvik.<hash>.js).
-PAGE_FILES = {"index.html", "service-worker.js", "kolorvik.css", "kolorvik.js", "kolorvik.wasm", "kolorvik.svg",
+# What the page's own folder holds: all that is served (the style is written
+# into index.html). Every file but the first two carries a hash of its content
+# in its name (kolorvik.<hash>.js).
+PAGE_FILES = {"index.html", "service-worker.js", "kolorvik.js", "kolorvik.wasm", "kolorvik.svg",
               "kolorvik-192.png", "kolorvik-512.png", "kolorvik.webmanifest"}
 HASHED = re.compile(r"^([^.]+)\.([0-9a-f]{16})\.(.+)$")
 
