@@ -91,7 +91,8 @@ try:
                                 lambda v: isinstance(v, list), 20)
             paints = dict(driver.poll(lambda: fresh.js("return performance.getEntriesByType('paint')"
                                                        ".map(e => [e.name, e.startTime]);"), lambda v: len(v) >= 2, 3))
-            return marks[0], marks[1], paints.get("first-contentful-paint", 0) - paints.get("first-paint", 0)
+            fcp = paints.get("first-contentful-paint", 0)
+            return marks[0], marks[1], fcp - paints.get("first-paint", 0), fcp
         finally:
             fresh.quit()
 
@@ -102,7 +103,8 @@ try:
         program.append(fresh_visit("index.html"))
         ahead.append(program[-1][2])
         static.append(fresh_visit("static.html"))
-    for index, what in ((1, "end of the frame's rendering"), (0, "start of the frame (its animation callback)")):
+    for index, what in ((1, "end of the frame's rendering"), (0, "start of the frame (its animation callback)"),
+                        (3, "first contentful paint (the browser's own mark of that frame)")):
         mine, theirs = [v[index] for v in program], [v[index] for v in static]
         mp, ms = statistics.median(mine), statistics.median(theirs)
         print("  to the %s:" % what)

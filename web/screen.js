@@ -130,16 +130,26 @@ var KolorvikScreen = (() => {
     message = null;
   }
 
-  function showMessage(at, lines) {
-    hideMessage();
-    message = document.createElement('div');
-    message.className = 'message';
-    message.setAttribute('role', 'alert');
-    message.popover = 'manual';
-    for (const line of lines) message.appendChild(document.createElement('p')).textContent = line;
-    message.addEventListener('click', hideMessage);
-    document.body.appendChild(message);
-    message.showPopover();
+  // For the same files again (more of them refused), the message grows in
+  // place rather than coming anew.
+  function showMessage(at, lines, about) {
+    if (message === null || message.about !== about) {
+      hideMessage();
+      message = document.createElement('div');
+      message.className = 'message';
+      message.setAttribute('role', 'alert');
+      message.popover = 'manual';
+      message.about = about;
+      message.addEventListener('click', hideMessage);
+      document.body.appendChild(message);
+      message.showPopover();
+    }
+    clearTimeout(messageTimer);
+    message.replaceChildren(...lines.map((line) => {
+      const p = document.createElement('p');
+      p.textContent = line;
+      return p;
+    }));
     const view = document.documentElement;
     const gap = 12;
     const w = message.offsetWidth;
@@ -148,7 +158,8 @@ var KolorvikScreen = (() => {
     const top = at[1] + gap + h <= view.clientHeight ? at[1] + gap : Math.max(0, at[1] - gap - h);
     message.style.left = left + 'px';
     message.style.top = top + 'px';
-    const readFor = Math.max(6000, 70 * lines.join(' ').length);  // about a word a third of a second
+    // About a word in 0.4 s, at least 6 s, at most a minute.
+    const readFor = Math.min(60000, Math.max(6000, 70 * lines.join(' ').length));
     const later = () => {
       messageTimer = setTimeout(() => (message && message.matches(':hover') ? later() : hideMessage()), readFor);
     };
@@ -160,10 +171,11 @@ var KolorvikScreen = (() => {
   function batch(at, count) {
     const refused = [];
     let due = false;
+    const files = {};
     const say = () => {
       due = false;
       const head = count > 1 ? [`${refused.length} of ${count} files not taken:`] : [];
-      showMessage(at, head.concat(refused));
+      showMessage(at, head.concat(refused), files);
     };
     return {
       shown: 0,
