@@ -1,28 +1,31 @@
 #!/usr/bin/env bash
 # Figures of the WebAssembly page, printed (no timed test): the program's size
-# as served and gzip-compressed; navigation to the first frame with all
-# controls in headless Chromium beside a static page of the same elements
-# and 1181 options, runs interleaved, each a first visit (and whether its
-# first paint is the panel's frame), then later visits through the page's
-# service worker, with the server up and stopped;
+# as served and gzip-compressed; navigation to the end of the first frame's
+# rendering with all controls in headless Chromium beside a static page of
+# the same 20 elements and 1181 options, visits alternated, each in a fresh
+# profile (and whether its first paint is the panel's frame), then later
+# visits through the page's service worker, with the server up and stopped;
 # keystroke-to-fields latency; and the renderers' memory after a huge image
 # is dropped.
 # usage: bench/web_figures.sh [BUILD_DIR] [RUNS]     (default build/web, 15)
-#        KOLORVIK_CACHE=1 bench/web_figures.sh ...    (pages from the HTTP cache)
+#        KOLORVIK_CACHE=1 bench/web_figures.sh ...    (later visits and keys with the HTTP cache)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build/web}")"
 runs="${2:-15}"
 page="$build/page"
-for f in kolorvik.js kolorvik.wasm; do
+for f in index.html service-worker.js; do
   [ -f "$page/$f" ] || { echo "No $page/$f: build the web preset first." >&2; exit 1; }
 done
 
 echo "== Size as served"
 total=0
-for f in kolorvik.wasm kolorvik.js kolorvik.css index.html service-worker.js; do
-  raw=$(stat -c %s "$page/$f")
-  packed=$(gzip -9 -c "$page/$f" | wc -c)
+for f in kolorvik.wasm kolorvik.js index.html service-worker.js; do  # index.html with the style
+  # The page's files but index.html and the worker carry their hash: kolorvik.<hash>.js.
+  served="$f"
+  [ -f "$page/$served" ] || served=$(cd "$page" && ls "${f%%.*}".*."${f#*.}")
+  raw=$(stat -c %s "$page/$served")
+  packed=$(gzip -9 -c "$page/$served" | wc -c)
   printf '  %-14s %7d bytes, gzip -9 %7d bytes\n' "$f" "$raw" "$packed"
   case "$f" in kolorvik.wasm|kolorvik.js) total=$((total + packed)) ;; esac
 done
@@ -53,38 +56,63 @@ try:
     # load, is left out, as it is before a first visit.
     b.cdp("Network.setBypassServiceWorker", {"bypass": True})
 
-    def first_frame(page):
+    def first_frame(page, mark="kolorvikFirstFrame"):
         b.open("about:blank")
         b.open(url + page)
-        return driver.poll(lambda: b.js("return window.kolorvikFirstFrame || null;"),
+        return driver.poll(lambda: b.js("return window.%s || null;" % mark),
                            lambda v: isinstance(v, (int, float)), 20)
 
     # The static page: the panel exactly as the program built it, written
-    # out as markup with the same style sheet, and the same frame mark.
-    first_frame("index.html")
+    # out as markup with the same style written in, and the same frame marks.
+    first_frame("index.html", "kolorvikFrameRendered")
+    driver.poll(lambda: b.js("return document.querySelectorAll('.window option').length;"), 1181, 5)
     panel = b.js("return document.querySelector('.window').outerHTML;")
     options = b.js("return document.querySelectorAll('.window option').length;")
     elements = b.js("return document.querySelectorAll('.client > *').length;")
+    style = b.js("return document.querySelector('style').textContent;")
     with open(os.path.join(site, "static.html"), "w") as f:
         f.write('<!doctype html>\n<html lang="en"><head><meta charset="utf-8"><title>Kolorvik</title>'
-                '<link rel="icon" href="data:,"><link rel="stylesheet" href="kolorvik.css"></head><body>'
-                + panel + "<script>requestAnimationFrame(() => { window.kolorvikFirstFrame ="
-                " performance.now(); });</script></body></html>\n")
-    print("== Navigation to the first frame with all controls (%d elements, %d options), %d runs each,"
-          " interleaved, %s" % (elements, options, runs, "HTTP cache on" if cached else "no HTTP cache"))
+                '<link rel="icon" href="data:,"><style>' + style + '</style></head><body>'
+                + panel + "<script>requestAnimationFrame(() => { window.kolorvikFirstFrame = performance.now();"
+                " const next = new MessageChannel(); next.port1.onmessage = () => {"
+                " window.kolorvikFrameRendered = performance.now(); }; next.port2.postMessage(0); });"
+                "</script></body></html>\n")
+
+    # Each visit in a browser of its own with a fresh profile (nothing
+    # cached, no worker), the two pages in turn; to the end of the first
+    # frame's rendering (its style, layout and paint: the next task after its
+    # animation callback), and to that frame's start as before.
+    def fresh_visit(page):
+        fresh = driver.Browser(accessibility=False)
+        try:
+            fresh.open(url + page)
+            marks = driver.poll(lambda: fresh.js("return window.kolorvikFrameRendered ? [window.kolorvikFirstFrame,"
+                                                 " window.kolorvikFrameRendered] : null;"),
+                                lambda v: isinstance(v, list), 20)
+            paints = dict(driver.poll(lambda: fresh.js("return performance.getEntriesByType('paint')"
+                                                       ".map(e => [e.name, e.startTime]);"), lambda v: len(v) >= 2, 3))
+            fcp = paints.get("first-contentful-paint", 0)
+            return marks[0], marks[1], fcp - paints.get("first-paint", 0), fcp
+        finally:
+            fresh.quit()
+
+    print("== Navigation to the end of the first frame with all controls (%d elements, %d options), %d runs each,"
+          " alternated, each visit in a fresh profile" % (elements, options, runs))
     program, static, ahead = [], [], []
     for _ in range(runs):
-        program.append(first_frame("index.html"))
-        paints = dict(driver.poll(lambda: b.js("return performance.getEntriesByType('paint')"
-                                               ".map(e => [e.name, e.startTime]);"), lambda v: len(v) >= 2, 3))
-        ahead.append(paints.get("first-contentful-paint", 0) - paints.get("first-paint", 0))
-        static.append(first_frame("static.html"))
-    mp, ms = statistics.median(program), statistics.median(static)
-    print("  Kolorvik page : median %6.1f ms (min %6.1f, max %6.1f)" % (mp, min(program), max(program)))
-    print("  static page   : median %6.1f ms (min %6.1f, max %6.1f)" % (ms, min(static), max(static)))
-    ratios = sorted(p / s for p, s in zip(program, static))
-    print("  ratio         : %.2f of medians, %.2f median of pairs (goal at most 1.15)"
-          % (mp / ms, statistics.median(ratios)))
+        program.append(fresh_visit("index.html"))
+        ahead.append(program[-1][2])
+        static.append(fresh_visit("static.html"))
+    for index, what in ((1, "end of the frame's rendering"), (0, "start of the frame (its animation callback)"),
+                        (3, "first contentful paint (the browser's own mark of that frame)")):
+        mine, theirs = [v[index] for v in program], [v[index] for v in static]
+        mp, ms = statistics.median(mine), statistics.median(theirs)
+        print("  to the %s:" % what)
+        print("    Kolorvik page : median %6.1f ms (min %6.1f, max %6.1f)" % (mp, min(mine), max(mine)))
+        print("    static page   : median %6.1f ms (min %6.1f, max %6.1f)" % (ms, min(theirs), max(theirs)))
+        ratios = sorted(p / s for p, s in zip(mine, theirs))
+        print("    ratio         : %.2f of medians, %.2f median of pairs (goal at most 1.15)"
+              % (mp / ms, statistics.median(ratios)))
     print("  first paint   : the panel's frame in %d of %d loads; a paint ahead of it by more than a frame in %d"
           " (at most %.0f ms ahead)" % (sum(1 for a in ahead if a <= 0), runs, sum(1 for a in ahead if a > 1000 / 60),
                                          max(ahead)))
@@ -174,11 +202,111 @@ try:
         time.sleep(3)
     held = renderers_mb()
     works = b.js("return document.querySelector('.window') !== null;")
-    said = b.js("return document.querySelector('.hint').textContent;")
+    said = b.js("const m = document.querySelector('.message'); return m ? m.innerText : null;")
     print("== Image memory, a 16384 by 16384 PNG (%d KB) dropped three times" % (os.path.getsize(huge) // 1024))
     print("  renderers: idle %.0f MB, after the drops %.0f MB, %+.0f MB (goal at most +2560 MB); page %s"
           % (idle, held, held - idle, "working" if works else "GONE"))
     print("  the page said: %s" % said)
+
+    # Many files at once: 30 PNGs of 6000 by 6000 (36 million pixels each, so
+    # one fits the limit) in one drop. The peak of the browser's processes
+    # beside the idle page, sampled every 20 ms, and keystrokes typed once the
+    # first image shows, while the others are still being refused.
+    import threading
+    first_frame("index.html")
+    time.sleep(2)
+
+    def browser_mb():
+        parent = {}
+        for entry in os.listdir("/proc"):
+            try:
+                parent[int(entry)] = int(open("/proc/%s/stat" % entry).read().rsplit(")", 1)[1].split()[1])
+            except (ValueError, OSError):
+                pass
+        ours, grown = {b.driver.service.process.pid}, True
+        while grown:
+            more = {pid for pid, up in parent.items() if up in ours} - ours
+            ours |= more
+            grown = bool(more)
+        total = 0
+        for pid in ours:
+            try:
+                for line in open("/proc/%d/smaps_rollup" % pid):
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1])
+            except OSError:
+                pass
+        return total / 1024
+
+    idle_all, idle_renderers = browser_mb(), renderers_mb()
+    block = driver.png_solid(6000, 6000, (20, 40, 60))
+    paths = []
+    for i in range(30):
+        paths.append(os.path.join(site, "many-%02d.png" % i))
+        with open(paths[-1], "wb") as f:
+            f.write(block)
+    peak = {"all": idle_all, "renderers": idle_renderers}
+    sampling = [True]
+
+    def sample():
+        while sampling[0]:
+            peak["all"] = max(peak["all"], browser_mb())
+            peak["renderers"] = max(peak["renderers"], renderers_mb())
+            time.sleep(0.02)
+
+    watcher = threading.Thread(target=sample)
+    watcher.start()
+    b.js("""
+      window.kolorvikKeyTimes = [];
+      const set = KolorvikPage.setText;
+      let pending = null;
+      window.addEventListener('keydown', (e) => { pending = e.timeStamp; }, true);
+      KolorvikPage.setText = (id, text) => {
+        set(id, text);
+        if (id !== 26 || pending === null) return;
+        const start = pending;
+        pending = null;
+        const refused = (document.querySelector('.message') || { innerText: '' }).innerText.split('\\n')
+          .filter((l) => l.startsWith('many-')).length;
+        requestAnimationFrame(() => setTimeout(() => {
+          window.kolorvikKeyTimes.push([performance.now() - start, refused]);
+        }, 0));
+      };""")
+    x, y, w, h = b.js("const r = document.querySelector('[data-control=\"25\"]').getBoundingClientRect();"
+                      "return [r.left, r.top, r.width, r.height];")
+    b.click(int(x + w / 2), int(y + h / 2))
+    b.chord(driver.Keys.CONTROL, "a")
+    b.type("&H")
+    started = time.time()
+    data = {"items": [], "files": paths, "dragOperationsMask": 1}
+    for kind in ("dragEnter", "dragOver", "drop"):
+        b.cdp("Input.dispatchDragEvent", {"type": kind, "x": 20, "y": 20, "data": data})
+    driver.poll(lambda: b.js("return document.querySelectorAll('canvas.dropped').length;"), 1, 30)
+    b.driver.execute_async_script("const done = arguments[arguments.length - 1];"  # shown: its frame is over
+                                  " requestAnimationFrame(() => setTimeout(done, 0));")
+    shown_after = time.time() - started
+    b.js("window.kolorvikKeyTimes = [];")  # the keys typed before the drop do not count
+    for digit in "13579B":
+        b.cdp("Input.dispatchKeyEvent", {"type": "keyDown", "key": digit, "text": digit, "unmodifiedText": digit})
+        b.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "key": digit})
+        time.sleep(0.03)
+    refused = driver.poll(lambda: b.js("const m = document.querySelector('.message');"
+                                       " return m ? m.innerText.split('\\n').filter((l) => l.startsWith('many-'))"
+                                       ".length : 0;"), 29, 60)
+    all_done = time.time() - started
+    time.sleep(1)
+    sampling[0] = False
+    watcher.join()
+    keys = b.js("return window.kolorvikKeyTimes;")
+    kept = b.js("return document.querySelectorAll('canvas.dropped').length;")
+    print("== 30 PNGs of 6000 by 6000 (%d KB each) dropped at once" % (len(block) // 1024))
+    print("  kept %d, refused %d; the first shown after %.2f s, all done after %.2f s"
+          % (kept, refused, shown_after, all_done))
+    print("  peak over the idle page: the browser's processes %+.0f MB, its renderers %+.0f MB (goal at most +600 MB)"
+          % (peak["all"] - idle_all, peak["renderers"] - idle_renderers))
+    print("  keystrokes once the first showed, key event to the frame after it: max %.1f ms of %d (goal at most"
+          " 100 ms); refusals still to come at those keys: %s"
+          % (max(k[0] for k in keys) if keys else float("nan"), len(keys), [29 - k[1] for k in keys]))
 finally:
     b.quit()
     server.shutdown()

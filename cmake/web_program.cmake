@@ -2,13 +2,15 @@
 # screen under the program logic, served from build/web/page as plain static
 # files (index.html, the page's style, kolorvik.js with the page's scripts,
 # kolorvik.wasm, the icons, the web app manifest and the service worker that
-# keeps them offline). That folder holds the page alone, so that serving it
-# shows nothing of the build.
+# keeps them offline). They are made in build/web/program and copied into the
+# page's folder under names that carry their content's hash; that folder holds
+# the page alone, so that serving it shows nothing of the build.
+set(stage_dir ${CMAKE_BINARY_DIR}/program)
 set(page_dir ${CMAKE_BINARY_DIR}/page)
 add_executable(kolorvik app/main_web.cpp ui/toolkit_web.cpp sampler/screen_web.cpp)
 target_link_libraries(kolorvik PRIVATE kolorvik_logic)
 kolorvik_warnings(kolorvik)
-set_target_properties(kolorvik PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${page_dir})
+set_target_properties(kolorvik PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${stage_dir})
 # -O3 rather than -Os: the browser compiles each function on its first call,
 # on the page's own thread, so start-up pays per function called; inlined
 # into fewer, larger ones the program starts sooner, for a few KB more.
@@ -42,66 +44,34 @@ set_target_properties(kolorvik PROPERTIES LINK_DEPENDS "${page_scripts}")
 # The optimizer that emscripten runs under node needs Debian's acorn.
 set_target_properties(kolorvik PROPERTIES CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 
-# Base64 of a hex string, as a content security policy writes a hash.
-function(kolorvik_base64_of_hex hex out)
-  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
-  string(LENGTH "${hex}" length)
-  set(result "")
-  set(at 0)
-  while(at LESS length)
-    string(SUBSTRING "${hex}" ${at} 6 group)  # three bytes, fewer at the end
-    string(LENGTH "${group}" digits)
-    string(SUBSTRING "${group}000000" 0 6 group)
-    math(EXPR value "0x${group}")
-    math(EXPR shown "(${digits} * 4 + 5) / 6")  # characters the bytes fill
-    foreach(shift 18 12 6 0)
-      if(shown GREATER 0)
-        math(EXPR index "(${value} >> ${shift}) & 63")
-        string(SUBSTRING "${alphabet}" ${index} 1 character)
-        string(APPEND result "${character}")
-      else()
-        string(APPEND result "=")
-      endif()
-      math(EXPR shown "${shown} - 1")
-    endforeach()
-    math(EXPR at "${at} + 6")
-  endwhile()
-  set(${out} "${result}" PARENT_SCOPE)
-endfunction()
-
-# The page itself, copied beside the program (configure_file follows edits).
-# The policy in index.html allows its one inline script by that script's hash.
-file(READ web/index.html page_html)
-string(FIND "${page_html}" "<script>" script_start)
-string(FIND "${page_html}" "</script>" script_end)
-math(EXPR script_start "${script_start} + 8")
-math(EXPR script_length "${script_end} - ${script_start}")
-string(SUBSTRING "${page_html}" ${script_start} ${script_length} inline_script)
-string(SHA256 inline_hash "${inline_script}")
-kolorvik_base64_of_hex(${inline_hash} INLINE_SCRIPT_HASH)
-configure_file(web/index.html ${page_dir}/index.html @ONLY)
-configure_file(web/kolorvik.css ${page_dir}/kolorvik.css COPYONLY)
-configure_file(data/org.kolorvik.Kolorvik.svg ${page_dir}/kolorvik.svg COPYONLY)  # the favicon
-configure_file(web/kolorvik.webmanifest ${page_dir}/kolorvik.webmanifest COPYONLY)
+# The page's own files beside the program (configure_file follows edits).
+configure_file(web/index.html ${stage_dir}/index.html COPYONLY)
+configure_file(web/kolorvik.css ${stage_dir}/kolorvik.css COPYONLY)
+configure_file(data/org.kolorvik.Kolorvik.svg ${stage_dir}/kolorvik.svg COPYONLY)  # the favicon
+configure_file(web/kolorvik.webmanifest ${stage_dir}/kolorvik.webmanifest COPYONLY)
 
 # The icon as the PNGs that installing the page wants (192 and 512 pixels).
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 set(page_icons "")
 foreach(size 192 512)
-  set(icon ${page_dir}/kolorvik-${size}.png)
+  set(icon ${stage_dir}/kolorvik-${size}.png)
   add_custom_command(OUTPUT ${icon}
     COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${icon} ${CMAKE_CURRENT_SOURCE_DIR}/data/org.kolorvik.Kolorvik.svg
     DEPENDS data/org.kolorvik.Kolorvik.svg VERBATIM)
   list(APPEND page_icons ${icon})
 endforeach()
 
-# The service worker, written last: its version is a hash of all the files
-# above, so it follows the program, the page and the icons alike.
+# The page under its hashed names, then its service worker, written last: its
+# version is a hash of all the files of the page, so it follows the program,
+# the page and the icons alike.
 set(worker ${page_dir}/service-worker.js)
 add_custom_command(OUTPUT ${worker}
+  COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage_dir} -DPAGE_DIR=${page_dir}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/page_files.cmake
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir} -DWORKER=${CMAKE_CURRENT_SOURCE_DIR}/web/service-worker.js
           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/page_worker.cmake
-  DEPENDS kolorvik ${page_icons} web/service-worker.js cmake/page_worker.cmake ${page_dir}/index.html
-          ${page_dir}/kolorvik.css ${page_dir}/kolorvik.svg ${page_dir}/kolorvik.webmanifest
+  DEPENDS kolorvik ${page_icons} web/service-worker.js cmake/page_files.cmake cmake/page_worker.cmake
+          ${stage_dir}/index.html ${stage_dir}/kolorvik.css ${stage_dir}/kolorvik.svg
+          ${stage_dir}/kolorvik.webmanifest
   VERBATIM)
 add_custom_target(kolorvik_page ALL DEPENDS ${worker})

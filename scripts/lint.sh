@@ -6,7 +6,7 @@
 #                  only build/windows and build/web compile, each with the
 #                  target and include directories of its compiler
 #   ShellCheck     every shell script, sourced ones included
-#   flake8         the Python of the end-to-end suites (.flake8)
+#   flake8         the Python of the end-to-end suites and scripts/ (.flake8)
 #   eslint         the page's script, web/*.js (.eslintrc.json)
 # usage: scripts/lint.sh [BUILD_DIR]     (default build/linux, configured first)
 #        scripts/lint.sh --pending       clang-tidy on the sources left out below
@@ -40,7 +40,7 @@ if [ "$pending_only" -eq 0 ]; then
   shellcheck -x "${scripts[@]}" || failed+=(shellcheck)
 
   step "flake8"
-  mapfile -t python < <(tracked 'tests/e2e/*.py')
+  mapfile -t python < <(tracked 'tests/e2e/*.py' 'scripts/*.py')
   /usr/bin/python3 -m flake8 "${python[@]}" || failed+=(flake8)
 
   step "eslint"

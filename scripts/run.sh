@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kolorvik and starts it: the native program on Linux, with --wine
 # the Windows program under Wine, or with --web the page, served on 127.0.0.1
-# from its own folder (build/web/page), which holds the page and nothing else.
+# from its own folder (build/web/page), which holds the page and nothing else,
+# with the headers that keep its versions apart (scripts/serve_page.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,7 +12,7 @@ if [ "${1:-}" = "--web" ]; then
   cmake --build --preset web -j"$(nproc)"
   port="${KOLORVIK_PORT:-8000}"
   echo "Kolorvik: http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-  exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build/web/page "$port"
+  exec /usr/bin/python3 scripts/serve_page.py --bind 127.0.0.1 --directory build/web/page "$port"
 fi
 
 if [ "${1:-}" = "--wine" ]; then

@@ -29,6 +29,8 @@ var KolorvikPage = (() => {
   const queue = [];  // [message, a, b, c], oldest first
   let wake = null;   // resolves the wait that is suspended, if any
   let started = false;
+  let rendered = false;  // the first frame has been drawn
+  const afterFirstFrame = [];  // what waits for it
 
   let panel = null;
   let client = null;
@@ -72,7 +74,7 @@ var KolorvikPage = (() => {
     client.style.width = w + 'px';
     client.style.height = h + 'px';
     document.body.appendChild(panel);
-    showHint(true);
+    afterFrame(() => showHint(panel !== null));
     // The frame as kolorvik.css draws it, not read back from the page: any
     // read of style or layout now, before the controls exist, would cost the
     // first frame a style and layout of its own. The panel stays put on the
@@ -185,6 +187,7 @@ var KolorvikPage = (() => {
         el.readOnly = style === ReadOnly;
         el.addEventListener('input', () => post(Message.Change, id));
         c = { kind, el };
+        if (!el.readOnly) keepUndo(c, id);
         break;
       }
       case Kind.Canvas: {
@@ -228,19 +231,82 @@ var KolorvikPage = (() => {
     if (!c) return;
     if (c.kind === Kind.Label) c.el.textContent = text;
     // A program-made change: setting the value raises no input event.
-    if (c.kind === Kind.Edit && c.el.value !== text) c.el.value = text;
+    if (c.kind === Kind.Edit && c.el.value !== text) {
+      c.el.value = text;
+      c.undo = null;  // as a desktop field's: a text set by the program is no edit to take back
+    }
+  }
+
+  // ---- undo in the code fields ---------------------------------------------------
+
+  // Ctrl+Z takes back the last run of typing (or of deleting, or one paste)
+  // in one step, and a second Ctrl+Z puts it back, as in a desktop field. The
+  // browser's own undo takes one character a press here: the program writing
+  // the other fields at every keystroke ends its runs.
+  const Moves = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp', 'PageDown']);
+  function keepUndo(c, id) {
+    const el = c.el;
+    c.undo = null;  // the field as it was before the last run: { value, start, end }
+    c.run = '';     // the kind of edits the open run is of; '' when none is open
+    const endRun = () => { c.run = ''; };
+    el.addEventListener('beforeinput', (e) => {
+      if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') {
+        e.preventDefault();
+        undo(c, id);
+        return;
+      }
+      const kind = e.inputType === 'insertText' || e.inputType.startsWith('delete') ? e.inputType : '';
+      if (kind === '' || kind !== c.run) c.undo = { value: el.value, start: el.selectionStart, end: el.selectionEnd };
+      c.run = kind;
+    });
+    el.addEventListener('keydown', (e) => {
+      if (e.key.toLowerCase() === 'z' && e.ctrlKey && !e.shiftKey && !e.altKey && !e.metaKey) {
+        e.preventDefault();
+        undo(c, id);
+      } else if (Moves.has(e.key)) {
+        endRun();
+      }
+    });
+    el.addEventListener('pointerdown', endRun);
+    el.addEventListener('blur', endRun);
+  }
+
+  function undo(c, id) {
+    if (c.undo === null) return;
+    const el = c.el;
+    const before = c.undo;
+    c.undo = { value: el.value, start: el.selectionStart, end: el.selectionEnd };  // for the next Ctrl+Z
+    c.run = '';
+    el.value = before.value;
+    el.setSelectionRange(before.start, before.end);
+    post(Message.Change, id);  // the user's change, as typing is
   }
 
   // The entries come in one go, separated by US characters, which no entry
   // holds, and go in as markup: the parser makes 1181 options faster than
   // as many calls. Appending keeps nothing chosen until the user chooses.
+  // Before the first frame they are held back and attached in the task after
+  // it, as the desktop builds fill the list once the window shows: the closed
+  // list looks the same with nothing chosen, and the first frame need not
+  // style 1181 entries it does not show.
   function addEntries(id, texts) {
     const c = controls.get(id);
     if (!c || c.kind !== Kind.List) return;
+    if (!rendered) {
+      afterFrame(() => addEntries(id, texts));
+      return;
+    }
     const before = c.el.selectedIndex;
     const markup = texts.replace(/&/g, '&amp;').replace(/</g, '&lt;').replaceAll('\x1f', '</option><option>');
     c.el.insertAdjacentHTML('beforeend', '<option>' + markup + '</option>');
     c.el.selectedIndex = before;
+  }
+
+  // What the first frame does not need runs in the task after it, once it is
+  // drawn (at once after that): the list's entries, the hint, the worker.
+  function afterFrame(work) {
+    if (rendered) work();
+    else afterFirstFrame.push(work);
   }
 
   // ---- the list ------------------------------------------------------------------
@@ -486,7 +552,18 @@ var KolorvikPage = (() => {
   function wait(timeoutMs) {
     if (!started) {
       started = true;
-      requestAnimationFrame(() => { window.kolorvikFirstFrame = performance.now(); });
+      // Marks for the checks and the benchmark: the first frame's start and,
+      // in the next task, the end of its style, layout and paint.
+      requestAnimationFrame(() => {
+        window.kolorvikFirstFrame = performance.now();
+        const next = new MessageChannel();
+        next.port1.onmessage = () => {
+          window.kolorvikFrameRendered = performance.now();
+          rendered = true;
+          for (const work of afterFirstFrame.splice(0)) work();
+        };
+        next.port2.postMessage(0);
+      });
     }
     return new Promise((resolve) => {
       if (queue.length > 0) return resolve();
@@ -620,8 +697,10 @@ var KolorvikPage = (() => {
     releaseAll();
     if (location.protocol === 'file:') {  // no fetch works from a file, so no new try either
       const folder = decodeURIComponent(location.pathname.replace(/\/[^/]*$/, ''));
+      // Quoted as a shell needs it when it holds more than plain characters.
+      const quoted = /^[\w@%+=:,./-]+$/.test(folder) ? folder : `'${folder.replace(/'/g, "'\\''")}'`;
       notice('Kolorvik runs only when its folder is served over HTTP, not opened as a file. Serve it, for ' +
-        `example with: python3 -m http.server --directory ${folder} 8000 and open http://127.0.0.1:8000/ ` +
+        `example with: python3 -m http.server --directory ${quoted} 8000 and open http://127.0.0.1:8000/ ` +
         '(in the source tree, scripts/run.sh --web does both).', null);
       return;
     }
@@ -635,5 +714,6 @@ var KolorvikPage = (() => {
   return {
     openWindow, placeWindow, create, getText, setText, addEntries, fill, setSliderRange, setSlider,
     takeKeys, focused, focus, nextMessage, wait, showBox, releaseAll, ended: ended_, failed, windowRect, covers,
+    afterFrame,
   };
 })();

@@ -2,8 +2,6 @@
 build/web, Debian's headless Chromium through chromedriver (Selenium), input
 as the browser's own trusted key and pointer events, texts and states from the
 accessibility tree, pixels from screenshots, and a report line per check."""
-import functools
-import http.server
 import os
 import shutil
 import struct
@@ -23,6 +21,9 @@ from selenium.webdriver.remote.remote_connection import RemoteConnection
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from checking import DEADLINE, expect, poll, report, results  # noqa: E402,F401
 from pngfile import png_encode, png_solid  # noqa: E402,F401 (the suites' test images)
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+import serve_page  # noqa: E402
 
 VIEWPORT = (1200, 800)
 
@@ -72,14 +73,9 @@ def png_decode(data):
 # ---- the static server and the browser -------------------------------------------
 
 
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
 def serve(directory, port=0):
-    """A plain static server on 127.0.0.1, as `python3 -m http.server` is; on a free port unless one is named."""
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Quiet, directory=directory))
+    """The page's server on 127.0.0.1, as `scripts/run.sh --web` runs it; on a free port unless one is named."""
+    server = serve_page.server(directory, port=port, quiet=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
 
@@ -87,7 +83,7 @@ def serve(directory, port=0):
 class Browser:
     """Headless Chromium at a 1200 by 800 viewport, scale 1."""
 
-    def __init__(self):
+    def __init__(self, accessibility=True):
         self.profile = tempfile.mkdtemp(prefix="kolorvik-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
@@ -106,7 +102,8 @@ class Browser:
         self.driver.set_script_timeout(20)
         self.cdp("Emulation.setDeviceMetricsOverride",
                  {"width": VIEWPORT[0], "height": VIEWPORT[1], "deviceScaleFactor": 1, "mobile": False})
-        self.cdp("Accessibility.enable")
+        if accessibility:  # a tree kept for the checks, which a benchmark's visit leaves out
+            self.cdp("Accessibility.enable")
 
     def quit(self):
         try:

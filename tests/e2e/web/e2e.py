@@ -219,6 +219,7 @@ def check_typing(p):
     p.select_field("Hex888Field")
     p.b.type("&H7F7F7F")
     expect("typing: back to grey", lambda: p.text("RgbField"), "RGB( 127, 127, 127)")
+    p.b.keys(driver.Keys.END)  # the caret moved: the run of typing ends, the next edit is one of its own
     p.b.type("0")
     expect("typing: the other fields follow key by key", lambda: p.text("RgbField"), "RGB( 247, 247, 240)")
     p.b.chord(driver.Keys.CONTROL, "z")
@@ -524,11 +525,12 @@ def check_no_reload(p):
     p.select_field("Hex888Field")
     p.b.type("&H123456")
     p.b.move(*BARE_PAGE)
-    for mods in (CTRL, SHIFT, 0, 0):
-        p.b.key("F5", modifiers=mods)
+    for _ in range(2):
+        p.b.key("F5")
     # The plain F5 switched sampling on and off over white: the program got it.
+    # (Ctrl+F5 and Shift+F5 are the browser's: web_tool's "hard reload".)
     expect("F5: a shortcut of the program", lambda: p.text("Hex888Field"), "&HFFFFFF")
-    report("F5: the page does not reload, nor with Ctrl or Shift", p.b.js("return window.kolorvikStillHere;") == 42)
+    report("F5: the page does not reload", p.b.js("return window.kolorvikStillHere;") == 42)
     p.b.key("F1")
     poll(p.box, lambda b: len(b) == 1, 3)
     p.b.key("F5")

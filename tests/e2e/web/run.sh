@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../../.." && pwd)"
 build="$(realpath -m "${1:-$root/build/web}")"
-for f in page/index.html page/kolorvik.css page/kolorvik.js page/kolorvik.wasm layout.json; do
+for f in page/index.html page/service-worker.js layout.json; do
   if [ ! -f "$build/$f" ]; then
     echo "No page at $build/page ($f missing): build the web preset first." >&2
     echo "0 passed, 1 failed"
@@ -16,4 +16,4 @@ done
 export KOLORVIK_LAYOUT="$build/layout.json"
 # The system's Python: Selenium comes from Debian's packages.
 # A browser that hangs ends the run rather than the CI job.
-timeout 300 /usr/bin/python3 -B "$here/e2e.py" "$build" ${2:+"$2"}
+timeout 600 /usr/bin/python3 -B "$here/e2e.py" "$build" ${2:+"$2"}
