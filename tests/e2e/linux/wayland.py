@@ -122,6 +122,11 @@ class Program:
         return ({n: self.text(n) for n in CHANNEL_FIELDS},
                 [self.slider(s) for s in ("RedSlider", "GreenSlider", "BlueSlider")])
 
+    def first_shown(self):
+        """What shows, read once the bridge has told every control's
+        interfaces: just after start-up a slider may not yet have its value."""
+        return poll(self.shown, lambda s: not isinstance(s, str))
+
     def swatch_pixels(self, colour):
         """How many pixels of the window show the colour: the swatch's surface
         alone, when it shows it and nothing else of the window does."""
@@ -158,7 +163,7 @@ def pick(session, seat, p, key, colour, label, press=None):
     background gives its colour. The pointer leaves before the click's
     capture, so that its image is not taken."""
     session.swaymsg("output * bg %s solid_color" % hex_colour(colour))
-    before = p.shown()
+    before = p.first_shown()
     (press or (lambda: seat.key(key)))()
     opened = poll(session.picker_open, True, deadline=5)
     report("%s: the portal's picker opens" % label, opened is True, "no picker")
@@ -270,7 +275,7 @@ def check_portal_lost(session, seat, binary):
     owns the name then."""
     p = Program(session, binary, {})
     try:
-        start = p.shown()
+        start = p.first_shown()
         seat.key(rfb.F4)
         opened = poll(session.picker_open, True, deadline=5)
         report("portal ended while picking: the picker opens", opened is True, "no picker")
@@ -322,7 +327,7 @@ def check_malformed(session, seat, binary):
     # Any GLib-CRITICAL aborts the program.
     p = Program(session, binary, {"G_DEBUG": "fatal-criticals"})
     try:
-        start = p.shown()
+        start = p.first_shown()
         for n, (_, what) in enumerate(MALFORMED, 1):
             seat.key(rfb.F4)
             took = poll(lambda: len(asked(session)), n, deadline=5)
