@@ -225,16 +225,29 @@ def thumb_centre(p, slider):
     return sx + (best[0] + best[1]) // 2
 
 
+def tab(p, before):
+    """Presses Tab from the control `before` (as focused() names it) and waits
+    until the tree shows the focus on the next stop of the ring; True if it
+    got there. Any change is not enough: between the old control losing the
+    focus and the new one gaining it, the tree can show no text control
+    focused (for a tenth of a second once a field holds a long paste), which
+    reads like the list."""
+    ring = TAB_ORDER[:-1] + [None]  # focused() reads the list, and no focus, as None
+    after = ring[(ring.index(before) + 1) % len(ring)] if before in ring else None
+    keys("Tab")
+    return poll(p.focused, after, deadline=3) == after
+
+
 def focus(p, name):
     """Tab round to a control, as a user would; the list comes after RgbField.
-    Gives up early where Tab does not move (the Tab check reports that)."""
+    Gives up early where Tab does not go on round the ring (the Tab check
+    reports that)."""
     target = "RgbField" if name == "NamedColourList" else name
     for _ in range(len(TAB_ORDER) + 1):
         before = p.focused()
         if before == target:
             break
-        keys("Tab")
-        if poll(p.focused, lambda f, b=before: f != b, deadline=3) == before:
+        if not tab(p, before):
             return
     if name == "NamedColourList":
         keys("Tab")

@@ -9,7 +9,7 @@ import driver
 import xdisplay
 from controls import AT, NAMES, SIZE, SLIDERS, SURFACE
 from driver import (BACKGROUND, BLOCK_C, DEADLINE, ON_BACKGROUND, ON_C, Atspi, Program, expect,
-                    focus, keys, poll, report, thumb_centre, type_text, xdo)
+                    focus, keys, poll, report, tab, thumb_centre, type_text, xdo)
 
 FIELD_LIMIT = 32767
 
@@ -37,7 +37,7 @@ def steady(read, deadline=1.0):
 def enter(p, name):
     """Tabs into a control afresh, so that its whole text is selected."""
     if p.focused() == name:
-        keys("Tab")
+        tab(p, name)
     focus(p, name)
 
 
