@@ -118,7 +118,8 @@ def check_list(p):
                     return e.x + e.width // 2, e.y + e.height // 2
         return None
 
-    where = poll(entry_on_screen, lambda w: isinstance(w, tuple))
+    # The open list may still be placing itself: click where the entry stays.
+    where = poll(lambda: habits.steady(entry_on_screen, 0.2), lambda w: isinstance(w, tuple))
     if isinstance(where, tuple):
         xdo("mousemove", where[0], where[1], "click", 1)
     expect("list by mouse: the clicked entry is chosen", lambda: p.text("NamedColourList"), entry)
