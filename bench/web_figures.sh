@@ -171,7 +171,9 @@ try:
 
     # Image memory: the renderers' proportional set size, idle and after a
     # 16384 by 16384 PNG (under 1 MB as a file) is dropped three times.
-    def renderers_mb():
+    def processes_mb(renderers_only):
+        """The proportional set size of the browser's processes, or of its
+        renderers only, in MB."""
         parent = {}
         for entry in os.listdir("/proc"):
             try:
@@ -183,13 +185,20 @@ try:
             more = {pid for pid, up in parent.items() if up in ours} - ours
             ours |= more
             grown = bool(more)
-        pids = [pid for pid in ours if "--type=renderer" in open("/proc/%d/cmdline" % pid).read()]
         total = 0
-        for pid in pids:
-            for line in open("/proc/%d/smaps_rollup" % pid):
-                if line.startswith("Pss:"):
-                    total += int(line.split()[1])
+        for pid in ours:
+            try:
+                if renderers_only and "--type=renderer" not in open("/proc/%d/cmdline" % pid).read():
+                    continue
+                for line in open("/proc/%d/smaps_rollup" % pid):
+                    if line.startswith("Pss:"):
+                        total += int(line.split()[1])
+            except OSError:
+                pass
         return total / 1024
+
+    def renderers_mb():
+        return processes_mb(True)
 
     first_frame("index.html")
     time.sleep(2)
@@ -217,26 +226,7 @@ try:
     time.sleep(2)
 
     def browser_mb():
-        parent = {}
-        for entry in os.listdir("/proc"):
-            try:
-                parent[int(entry)] = int(open("/proc/%s/stat" % entry).read().rsplit(")", 1)[1].split()[1])
-            except (ValueError, OSError):
-                pass
-        ours, grown = {b.driver.service.process.pid}, True
-        while grown:
-            more = {pid for pid, up in parent.items() if up in ours} - ours
-            ours |= more
-            grown = bool(more)
-        total = 0
-        for pid in ours:
-            try:
-                for line in open("/proc/%d/smaps_rollup" % pid):
-                    if line.startswith("Pss:"):
-                        total += int(line.split()[1])
-            except OSError:
-                pass
-        return total / 1024
+        return processes_mb(False)
 
     idle_all, idle_renderers = browser_mb(), renderers_mb()
     block = driver.png_solid(6000, 6000, (20, 40, 60))
