@@ -61,10 +61,15 @@ void SetToolkitAvailable(bool available);
 
 // The script of user actions, consumed in order, one per platform message.
 void Type(int32_t field, const std::string& text);         // focuses, one change per character
+// A paste keeps the text's first line, and a field its first kFieldLimit characters.
 void Paste(int32_t field, const std::string& text);        // focuses, appends, one change
 void ReplaceText(int32_t field, const std::string& text);  // select all, then paste
 void Backspace(int32_t field);
-void PressKey(FakeKey key, uint32_t modifiers = kNoModifier);
+void PressKey(FakeKey key, uint32_t modifiers = kNoModifier);  // pressed and let go
+void HoldKey(FakeKey key, int32_t repeats);  // pressed, pressed again `repeats` times, let go
+// A key on the list, focused first (character: for tk::Key::Character). The
+// fake's clock moves by 10 ms a wait: Idle(100) between keys is a second.
+void KeyOnList(int32_t list, tk::Key key, char32_t character = 0, uint32_t modifiers = kNoModifier);
 void MoveSlider(int32_t slider, SliderAction action, int32_t trackPosition = 0);
 void ClickEntry(int32_t list, int32_t index);      // open the list, click an entry
 void ArrowInList(int32_t list, FakeKey upOrDown);  // focuses the list, then the key
