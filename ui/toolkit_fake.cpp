@@ -23,7 +23,7 @@
 // - Keys: every key for the window reported before its focused control sees it
 //   emulated: each scripted key reported while the window is active and no box shows
 // - Key repeats: the platform's own mark of an auto-repeat, and every press and release for the key state
-//   emulated: a scripted key is pressed and let go, and scripted held keys repeat as presses while down
+//   emulated: a scripted key is pressed and let go, each reported for the key state
 // - Focus: which control has it, and focusing one as Tab does
 //   emulated: a number, moved by scripted clicks and by Tab
 // - The focus comes back to the control that had it once the box is closed
@@ -68,6 +68,7 @@ struct State {
   int32_t waits = 0;
   int32_t idle = 0;
   int32_t releases = 0;
+  int32_t writes = 0;
   bool ranOut = false;
 };
 
@@ -204,10 +205,6 @@ void PressKey(FakeKey key, uint32_t modifiers) {
     HandleKey(key, modifiers, false);
   });
 }
-void HoldKey(FakeKey key, int32_t repeats) {
-  for (int32_t i = 0; i <= repeats; ++i) Script([key] { HandleKey(key, kNoModifier, true); });
-  Script([key] { HandleKey(key, kNoModifier, false); });
-}
 void KeyOnList(int32_t list, tk::Key key, char32_t character, uint32_t modifiers) {
   Script([list, key, character, modifiers] {
     if (g.boxOpen) return;
@@ -303,6 +300,7 @@ bool MessageBoxOpen() { return g.boxOpen; }
 const std::vector<MessageBoxShown>& MessageBoxes() { return g.boxes; }
 const std::vector<Shortcut>& Shortcuts() { return tk::ShortcutTable(); }
 int32_t WaitCount() { return g.waits; }
+int32_t WriteCount() { return g.writes; }
 int32_t ReleaseCount() { return g.releases; }
 bool ScriptRanOut() { return g.ranOut; }
 
@@ -391,6 +389,7 @@ std::string GetControlText(ControlId id) {
 void SetControlText(ControlId id, std::string_view text) {
   Control* c = fake::Get(id);
   if (c == nullptr) return;
+  ++g.writes;
   c->text = std::string(text);
   if (c->kind == ControlKind::EditField) fake::Limit(c->text);
   // An edit control reports every change of its text, whoever made it.
@@ -466,6 +465,7 @@ bool OpenDrawing(ControlId canvas) {
 void FillRectangle(ControlId canvas, tk::Rect rect, uint32_t colour) {
   Control* c = fake::Get(canvas);
   if (c == nullptr || !c->drawing) return;
+  ++g.writes;
   for (int32_t row = rect.y; row < rect.y + rect.h; ++row) {
     for (int32_t col = rect.x; col < rect.x + rect.w; ++col) {
       c->pixels[static_cast<size_t>(row) * static_cast<size_t>(c->surfaceWidth) + static_cast<size_t>(col)] =

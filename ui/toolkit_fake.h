@@ -66,7 +66,6 @@ void Paste(int32_t field, const std::string& text);        // focuses, appends, 
 void ReplaceText(int32_t field, const std::string& text);  // select all, then paste
 void Backspace(int32_t field);
 void PressKey(FakeKey key, uint32_t modifiers = kNoModifier);  // pressed and let go
-void HoldKey(FakeKey key, int32_t repeats);  // pressed, pressed again `repeats` times, let go
 // A key on the list, focused first (character: for tk::Key::Character). The
 // fake's clock moves by 10 ms a wait: Idle(100) between keys is a second.
 void KeyOnList(int32_t list, tk::Key key, char32_t character = 0, uint32_t modifiers = kNoModifier);
@@ -96,6 +95,7 @@ const std::vector<MessageBoxShown>& MessageBoxes();
 using Shortcut = tk::ShortcutRecord;
 const std::vector<Shortcut>& Shortcuts();  // the window's, in the order added
 int32_t WaitCount();
+int32_t WriteCount();  // texts set and rectangles filled on the platform
 int32_t ReleaseCount();
 bool ScriptRanOut();  // the script ended before the program did: closed by force
 
