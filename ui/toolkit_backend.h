@@ -202,7 +202,7 @@ void SetControlText(ControlId id, std::string_view text);
 void ShowSliderPosition(ControlId id, int32_t position);  // within the range already
 void AddListEntry(ControlId id, std::string_view text);
 std::string GetListEntryText(ControlId id);
-int32_t ChosenEntry(ControlId id);               // -1 for none
+int32_t ChosenEntry(ControlId id);              // -1 for none
 void ChooseEntry(ControlId id, int32_t index);  // shown, not reported: a valid index
 
 ControlId FocusedControl();       // 0 when no control of the window has it

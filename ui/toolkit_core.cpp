@@ -33,7 +33,7 @@ std::vector<Binding> g_bindings;
 std::vector<ShortcutRecord> g_shortcuts;
 std::deque<Event> g_queue;
 int32_t g_lastCommand = 0;
-std::vector<uint32_t> g_keysDown;     // physical keys, oldest first
+std::vector<uint32_t> g_keysDown;      // physical keys, oldest first
 std::vector<uint32_t> g_repeatedKeys;  // those whose last press came while down
 // The slider press held now, and what its release ends.
 struct HeldSlider {
@@ -281,7 +281,8 @@ void ReportKeyStroke(uint32_t code, bool press) {
 const std::vector<uint32_t>& KeysDown() { return g_keysDown; }
 
 void ReportKeyboardBack(const std::vector<uint32_t>* stillDown) {
-  std::erase_if(g_keysDown, [stillDown](uint32_t code) { return stillDown == nullptr || !Contains(*stillDown, code); });
+  std::erase_if(g_keysDown,
+                [stillDown](uint32_t code) { return stillDown == nullptr || !Contains(*stillDown, code); });
   std::erase_if(g_repeatedKeys, [](uint32_t code) { return !Contains(g_keysDown, code); });
 }
 
@@ -318,7 +319,8 @@ int32_t ListEntryAfter(const std::vector<std::string>& entries, int32_t chosen, 
   typed.at = e.timeMs;
   typed.typed += c;
   bool single = true;
-  for (size_t i = 0; i < typed.typed.size(); i += c.size()) single = single && typed.typed.compare(i, c.size(), c) == 0;
+  for (size_t i = 0; i < typed.typed.size(); i += c.size())
+    single = single && typed.typed.compare(i, c.size(), c) == 0;
   if (!single) {
     const int32_t row = FindEntry(entries, std::max(at, 0), typed.typed);
     if (row >= 0) return row;

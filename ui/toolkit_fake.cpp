@@ -50,7 +50,7 @@ namespace kolorvik::fake {
 namespace {
 
 constexpr int32_t kIdleLimit = 10000;  // waits with nothing scripted before a forced close
-constexpr uint32_t kMsPerWait = 10;     // the fake's clock: each wait takes this long
+constexpr uint32_t kMsPerWait = 10;    // the fake's clock: each wait takes this long
 
 struct State {
   int32_t screenWidth = 1920, screenHeight = 1080;
@@ -152,7 +152,6 @@ void HandleKey(FakeKey key, uint32_t modifiers, bool press) {
   tk::ReportKeyStroke(e.code, press);
   Deliver(e);
 }
-
 
 void Script(std::function<void()> step) { g.script.push_back(std::move(step)); }
 

@@ -60,7 +60,7 @@ void SetWindowCanOpen(bool canOpen);
 void SetToolkitAvailable(bool available);
 
 // The script of user actions, consumed in order, one per platform message.
-void Type(int32_t field, const std::string& text);         // focuses, one change per character
+void Type(int32_t field, const std::string& text);  // focuses, one change per character
 // A paste keeps the text's first line, and a field its first kFieldLimit characters.
 void Paste(int32_t field, const std::string& text);        // focuses, appends, one change
 void ReplaceText(int32_t field, const std::string& text);  // select all, then paste

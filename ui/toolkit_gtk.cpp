@@ -8,7 +8,8 @@
 // - Labels: plain, centred, sunken border
 //   native: GtkLabel, the sunken border a GtkFrame around it
 // - Sliders: horizontal, each user action reported raw (with the dragged thumb's place)
-//   emulated: GtkScrollbar; GTK drags the thumb, presses on the arrows and trough reported, timed as the core says
+//   emulated: GtkScrollbar; GTK drags the thumb; arrow and trough presses reported, repeated when the core
+//   says
 // - Edit fields: editable with a sunken border or read-only borderless; kFieldLimit characters; undo
 //   emulated: GtkEntry with its length limit; one level of undo kept here for Ctrl+Z
 // - A paste into a field keeps its first line, as a single-line field does
@@ -24,7 +25,7 @@
 // - Keys: every key for the window reported before its focused control sees it
 //   native: GDK's event handler sees each key of the window and its list's popup before GTK
 // - Key repeats: the platform's own mark of an auto-repeat, and every press and release for the key state
-//   emulated: every hardware key's press and release reported (GDK 3 marks no repeat); X11 says which are down
+//   emulated: every hardware key's press and release reported (GDK 3 marks no repeat); X11 tells what is down
 // - Focus: which control has it, and focusing one as Tab does
 //   native: the window's focus widget, grabbed for FocusControl; GTK's own moves are off
 // - The focus comes back to the control that had it once the box is closed
@@ -90,10 +91,10 @@ struct State {
   GtkWidget* fixed = nullptr;
   std::vector<Control> controls;  // in the table's order
   ArrowRepeat arrow;
-  bool writing = false;           // the backend itself sets a field's text
-  bool named = false;             // the accessible names are given
-  bool drawn = false;             // the window's first frame is out
-  double scale = 1.0;             // the layout's size on the screen (TextScale)
+  bool writing = false;  // the backend itself sets a field's text
+  bool named = false;    // the accessible names are given
+  bool drawn = false;    // the window's first frame is out
+  double scale = 1.0;    // the layout's size on the screen (TextScale)
 };
 
 State g;

@@ -24,7 +24,7 @@
 // - Accessible names: each control's name from the table
 //   native: aria-label from each record's name
 // - Keys: every key for the window reported before its focused control sees it
-//   emulated: the window's capture-phase listener keeps the keys the shared code takes, reported at the next wait
+//   emulated: the window's capture-phase listener keeps the keys the shared code takes, reported at the wait
 // - Key repeats: the platform's own mark of an auto-repeat, and every press and release for the key state
 //   native: KeyboardEvent.repeat; no releases reported, so no key state of its own
 // - Focus: which control has it, and focusing one as Tab does

@@ -529,7 +529,8 @@ void ChooseEntry(ControlId id, int32_t index) {
 namespace {
 
 LRESULT CALLBACK OnKeyboard(int code, WPARAM vk, LPARAM flags) {
-  if (code == HC_ACTION && vk < 256) tk::ReportKeyStroke(static_cast<uint32_t>(vk), (flags & (1u << 31)) == 0);
+  if (code == HC_ACTION && vk < 256)
+    tk::ReportKeyStroke(static_cast<uint32_t>(vk), (flags & (1u << 31)) == 0);
   return CallNextHookEx(g_keyHook, code, vk, flags);
 }
 

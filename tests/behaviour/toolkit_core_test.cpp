@@ -106,7 +106,8 @@ TEST_F(ToolkitCore, KeysThePageLeavesToTheBrowser) {
       {"a character", Key::Character, tk::kNoModifier, O::PassOn, O::PassOn},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(tk::WindowKeyOutcome(c.key, c.modifiers, false, tk::KeysPassedTo::Controls), c.onDesktop) << c.what;
+    EXPECT_EQ(tk::WindowKeyOutcome(c.key, c.modifiers, false, tk::KeysPassedTo::Controls), c.onDesktop)
+        << c.what;
     EXPECT_EQ(tk::WindowKeyOutcome(c.key, c.modifiers, false, tk::KeysPassedTo::Browser), c.onPage) << c.what;
   }
 }
@@ -159,7 +160,8 @@ TEST(ClosedListKeys, EachKeyChoosesTheSameEntryEverywhere) {
   };
   const auto letters = [](const char* text, uint32_t from, uint32_t gap) {
     std::vector<Step> steps;
-    for (uint32_t i = 0; text[i] != '\0'; ++i) steps.push_back({Key::Character, static_cast<char32_t>(text[i]), from + i * gap});
+    for (uint32_t i = 0; text[i] != '\0'; ++i)
+      steps.push_back({Key::Character, static_cast<char32_t>(text[i]), from + i * gap});
     return steps;
   };
   const Case cases[] = {
@@ -205,14 +207,16 @@ TEST(ClosedListKeys, EachKeyChoosesTheSameEntryEverywhere) {
   EXPECT_FALSE(tk::ClosedListTakes(Key::Tab, tk::kNoModifier));
 }
 
+int32_t g_listChanges = 0;
+void OnListChanged() { ++g_listChanges; }
+
 // On the focused closed list a key the list takes is taken, its choice shown
 // and reported as the user's; on the open list or a field it passes on.
 TEST_F(ToolkitCore, TheClosedListChoosesByTheSharedRule) {
   for (const char* name : {"Black", "Blue", "BlueViolet"}) tk::AddListEntry(kList, name);
-  int32_t changes = 0;
-  static int32_t* counter = nullptr;
-  counter = &changes;
-  tk::BindHandler(kList, [] { ++*counter; }, tk::NotifyOn::ChangesOnly);
+  g_listChanges = 0;
+  tk::BindHandler(kList, OnListChanged, tk::NotifyOn::ChangesOnly);
+  const int32_t& changes = g_listChanges;
   backend::FocusControl(kList);
   tk::KeyEvent end{tk::Key::End, tk::kNoModifier, true, false, false};
   EXPECT_EQ(tk::ReportKey(end), tk::KeyOutcome::Taken);
