@@ -197,6 +197,7 @@ def check_long_paste(p):
 def check_paste_of_lines(p):
     paste_over(p, "RgbField", PASTED_LINES)
     expect("a paste of two lines keeps the first", lambda: p.texts(list(PASTED_SHOWN)), PASTED_SHOWN)
+    mid_grey(p)  # every field shows its code again
 
 
 def check_undo(p):
