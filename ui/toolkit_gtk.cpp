@@ -8,8 +8,7 @@
 // - Labels: plain, centred, sunken border
 //   native: GtkLabel, the sunken border a GtkFrame around it
 // - Sliders: horizontal, each user action reported raw (with the dragged thumb's place)
-//   emulated: GtkScrollbar; GTK drags the thumb; arrow and trough presses reported, repeated when the core
-//   says
+//   emulated: GtkScrollbar; GTK drags the thumb; arrow and trough presses reported, repeated as told
 // - Edit fields: editable with a sunken border or read-only borderless; kFieldLimit characters; undo
 //   emulated: GtkEntry with its length limit; one level of undo kept here for Ctrl+Z
 // - A paste into a field keeps its first line, as a single-line field does
