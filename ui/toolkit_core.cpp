@@ -6,6 +6,7 @@
 // run under the suppression counter; whatever a backend reports while it is
 // raised is dropped.
 #include <algorithm>
+#include <cstddef>
 #include <deque>
 #include <vector>
 
@@ -508,11 +509,10 @@ void FillRectangle(ControlId canvas, Rect rect, uint32_t colour) {
   colour &= 0xFFFFFFu;
   bool changed = false;
   for (int64_t y = y0; y < y1; ++y) {
-    for (int64_t x = x0; x < x1; ++x) {
-      uint32_t& pixel = c->pixels[static_cast<size_t>(y * surface.width + x)];
-      changed = changed || pixel != colour;
-      pixel = colour;
-    }
+    const auto row = c->pixels.begin() + static_cast<std::ptrdiff_t>(y * surface.width);
+    const auto from = row + static_cast<std::ptrdiff_t>(x0), to = row + static_cast<std::ptrdiff_t>(x1);
+    changed = changed || std::find_if(from, to, [colour](uint32_t p) { return p != colour; }) != to;
+    std::fill(from, to, colour);
   }
   if (!changed) return;
   ProgramChange change;
