@@ -259,9 +259,9 @@ KeyOutcome ReportKey(const KeyEvent& e) {
     const ControlId next = NextFocusStop(backend::FocusedControl(), e.modifiers == kShift);
     if (next != 0) backend::FocusControl(next);
   } else if (e.modifiers == kNoModifier && !repeat) {
-    for (const ShortcutRecord& s : g_shortcuts) {
-      if (s.key == e.key) ReportCommand(s.command);
-    }
+    const auto s = std::find_if(g_shortcuts.begin(), g_shortcuts.end(),
+                                [&e](const ShortcutRecord& r) { return r.key == e.key; });
+    if (s != g_shortcuts.end()) ReportCommand(s->command);  // the first added for the key
   }
   return KeyOutcome::Taken;
 }
