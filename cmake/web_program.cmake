@@ -32,11 +32,23 @@ target_link_options(kolorvik PRIVATE
   -sINCOMING_MODULE_JS_API=[onAbort,print,printErr,instantiateWasm]
   -sTEXTDECODER=2
   -sSUPPORT_ERRNO=0)
+# The numbers the page's scripts share with the C++ side, written from the
+# headers (and toolkit_web.cpp's message kinds) rather than copied by hand.
+set(number_sources ui/toolkit.h ui/toolkit_backend.h ui/toolkit_web.cpp)
+set(page_numbers ${CMAKE_BINARY_DIR}/page_numbers.js)
+add_custom_command(OUTPUT ${page_numbers}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR} "-DSOURCES=${number_sources}"
+          -DOUTPUT=${page_numbers} -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/web_numbers.cmake
+  DEPENDS ${number_sources} cmake/web_numbers.cmake
+  VERBATIM)
+add_custom_target(kolorvik_page_numbers DEPENDS ${page_numbers})
+add_dependencies(kolorvik kolorvik_page_numbers)
 # The page's own scripts go ahead of the runtime, in the same file and in this
 # order (no optimizer touches them): one script to fetch and run before the
 # program starts.
 set(page_scripts web/loader.js web/toolkit.js web/screen.js web/offline.js)
 list(TRANSFORM page_scripts PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+list(PREPEND page_scripts ${page_numbers})
 foreach(script IN LISTS page_scripts)
   target_link_options(kolorvik PRIVATE "SHELL:--extern-pre-js ${script}")
 endforeach()

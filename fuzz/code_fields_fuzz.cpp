@@ -1,6 +1,7 @@
 // The whole program on the fake platform: the text is put into each of the
 // three code fields in turn, first replacing the field's text, then pasted
-// after what the program had written there. After every change each field,
+// after what the program had written there; a field keeps the first line of
+// a paste, up to its limit. After every change each field,
 // slider, readout and the swatch must show the colour the text parses to,
 // and every text must be what the plain parsers and formatters make of it,
 // so that a fault in core/ shows even where the program agrees with itself.
@@ -14,6 +15,7 @@
 #include "sampler/screen_fake.h"
 #include "ui/main_window.h"
 #include "ui/refresh.h"
+#include "ui/toolkit_backend.h"
 #include "ui/toolkit_fake.h"
 
 namespace kolorvik {
@@ -83,7 +85,8 @@ void CheckInStep(int32_t field, const std::string& typed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kolorvik;
-  const std::string text(fuzz::AsText(data, size));
+  std::string text(fuzz::AsText(data, size));
+  text = text.substr(0, std::min(text.find_first_of("\r\n"), static_cast<size_t>(tk::kFieldLimit)));
   fake::Reset();
   fakescreen::Reset();
   int32_t checked = 0;
@@ -101,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fake::Run([field, &before, k] { before[k] = fake::Text(field); });
     fake::Paste(field, text);
     fake::Run([field, &before, &text, &checked, k] {
-      CheckInStep(field, before[k] + text);
+      CheckInStep(field, (before[k] + text).substr(0, static_cast<size_t>(tk::kFieldLimit)));
       ++checked;
     });
   }

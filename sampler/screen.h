@@ -1,7 +1,9 @@
-// The sampler's whole contact with the platform's screen and monitor services.
-// No platform header here. Backends: Windows (screen_win32.cpp), Linux X11
-// (screen_x11.cpp), the web page (screen_web.cpp), the headless fake
-// (screen_fake.cpp).
+// The sampler's contact with the platform's screen and monitor services; what
+// to read and when, and what a reading means, stay in sampler.cpp. No platform
+// header here. Backends: Windows (screen_win32.cpp), Linux (screen_x11.cpp:
+// the X server's reads, and in a Wayland session the desktop portal's picker
+// in screen_linux_portal.cpp), the web page (screen_web.cpp), the headless
+// fake (screen_fake.cpp).
 //
 // Every backend opens with this checklist, line for line and in this order,
 // each line marked native, emulated (how, in one line) or not provided:

@@ -32,7 +32,8 @@ struct SliderRange {
 enum class LabelStyle : int32_t { Plain = 0, Centred = 1, SunkenBorder = 2 };
 enum class EditStyle : int32_t { Editable = 0, ReadOnlyBorderless = 1 };
 enum class NotifyOn : int32_t { Every = 0, ChangesOnly = 1 };
-// The keys a backend tells apart; shortcuts use F1 to F12 only.
+// The keys a backend tells apart; shortcuts use F1 to F12 only, the closed
+// list the rest (Character: a printable character, given with the key).
 enum class Key : int32_t {
   Other = 0,
   F1 = 1,
@@ -48,6 +49,15 @@ enum class Key : int32_t {
   F11 = 11,
   F12 = 12,
   Tab = 13,
+  Up = 14,
+  Down = 15,
+  Left = 16,
+  Right = 17,
+  Home = 18,
+  End = 19,
+  PageUp = 20,
+  PageDown = 21,
+  Character = 22,
 };
 enum class WaitResult : int32_t { Neutral = 0, Command = 1, CloseRequest = 2 };
 

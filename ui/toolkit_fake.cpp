@@ -8,20 +8,26 @@
 //   emulated: records of their text and style
 // - Sliders: horizontal, each user action reported raw (with the dragged thumb's place)
 //   emulated: scripted actions reported raw, with the thumb's place for a drag
-// - Edit fields: editable with a sunken border or read-only borderless; 32,767 characters; undo
-//   emulated: records of their text; typing, pastes and deletes from the script
+// - Edit fields: editable with a sunken border or read-only borderless; kFieldLimit characters; undo
+//   emulated: records of their text, cut at the limit; typing, pastes and deletes from the script
+// - A paste into a field keeps its first line, as a single-line field does
+//   emulated: a scripted paste keeps what comes before its first line break
+// - A text the program writes into the focused field leaves the caret at its end
+//   not provided: the fake keeps no caret; its typing always goes on at the end
 // - Canvas: a 24-bit surface inside a 2-pixel sunken border, filled by rectangles
 //   emulated: a pixel array the tests read
 // - Drop-down list: a closed box, entries appended, chosen by mouse or keyboard
-//   emulated: entries, the chosen one, scripted clicks and arrows
+//   emulated: entries, the chosen one, scripted clicks; its keys reported for the shared code to choose by
 // - Accessible names: each control's name from the table
 //   emulated: kept with each control for the tests to read
 // - Keys: every key for the window reported before its focused control sees it
 //   emulated: each scripted key reported while the window is active and no box shows
-// - Key repeats: the platform's own mark of an auto-repeat
-//   not provided: a scripted key is always a first press
+// - Key repeats: the platform's own mark of an auto-repeat, and every press and release for the key state
+//   emulated: a scripted key is pressed and let go, each reported for the key state
 // - Focus: which control has it, and focusing one as Tab does
 //   emulated: a number, moved by scripted clicks and by Tab
+// - The focus comes back to the control that had it once the box is closed
+//   emulated: the number stays where it was while the box shows
 // - Close requests: the close box and the system menu's Close
 //   emulated: a scripted click on the close box
 // - The wait: at most one platform message, waiting at most the time-out
@@ -44,6 +50,7 @@ namespace kolorvik::fake {
 namespace {
 
 constexpr int32_t kIdleLimit = 10000;  // waits with nothing scripted before a forced close
+constexpr uint32_t kMsPerWait = 10;    // the fake's clock: each wait takes this long
 
 struct State {
   int32_t screenWidth = 1920, screenHeight = 1080;
@@ -61,6 +68,7 @@ struct State {
   int32_t waits = 0;
   int32_t idle = 0;
   int32_t releases = 0;
+  int32_t writes = 0;
   bool ranOut = false;
 };
 
@@ -75,6 +83,9 @@ bool Focusable(const Control& c) {
   return c.kind == ControlKind::EditField || c.kind == ControlKind::DropDownList;
 }
 
+// The fake's code for the physical key: one for each FakeKey.
+uint32_t CodeOf(FakeKey key) { return static_cast<uint32_t>(key) + 1; }
+
 bool KeyOfFake(FakeKey key, tk::Key& out) {
   switch (key) {
     case FakeKey::F1: out = tk::Key::F1; return true;
@@ -87,6 +98,8 @@ bool KeyOfFake(FakeKey key, tk::Key& out) {
     case FakeKey::F8: out = tk::Key::F8; return true;
     case FakeKey::F9: out = tk::Key::F9; return true;
     case FakeKey::Tab: out = tk::Key::Tab; return true;
+    case FakeKey::Up: out = tk::Key::Up; return true;
+    case FakeKey::Down: out = tk::Key::Down; return true;
     default: out = tk::Key::Other; return false;
   }
 }
@@ -100,6 +113,13 @@ void FocusOn(int32_t id) {
   if (c != nullptr && Focusable(*c)) g.focus = id;
 }
 
+// A paste as a single-line field takes it: up to the first line break.
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+void Limit(std::string& text) {
+  if (text.size() > static_cast<size_t>(tk::kFieldLimit)) text.resize(static_cast<size_t>(tk::kFieldLimit));
+}
+
 // The user changed a field's text: the edit control reports the change.
 void UserEdit(int32_t field, const std::function<void(std::string&)>& edit) {
   if (g.boxOpen) return;  // the window takes no input while the box shows
@@ -107,32 +127,30 @@ void UserEdit(int32_t field, const std::function<void(std::string&)>& edit) {
   Control* c = Get(field);
   if (!Editable(c)) return;
   edit(c->text);
+  Limit(c->text);
   tk::ReportNotification(field, tk::Notification::Change);
 }
 
-void ListStep(Control& list, int32_t delta) {
-  if (list.entries.empty()) return;
-  const int32_t last = static_cast<int32_t>(list.entries.size()) - 1;
-  const int32_t next = list.current < 0 ? 0 : std::max(0, std::min(last, list.current + delta));
-  if (next == list.current) return;
-  list.current = next;
-  tk::ReportNotification(list.id, tk::Notification::Change);
+// A key the window and its controls get: the shared code first, then the
+// focused field, which ignores it.
+void Deliver(const tk::KeyEvent& e) {
+  if (g.boxOpen || !g.mainActive) return;  // the box or another window has the keyboard
+  if (tk::ReportKey(e) == tk::KeyOutcome::Taken) return;
+  const Control* focused = Get(g.focus);
+  if (focused != nullptr && focused->kind == ControlKind::EditField) {
+    tk::ReportNotification(focused->id, tk::Notification::Other);
+  }
 }
 
-void HandleKey(FakeKey key, uint32_t modifiers) {
-  if (g.boxOpen || !g.mainActive) return;  // the box or another window has the keyboard
+void HandleKey(FakeKey key, uint32_t modifiers, bool press) {
   tk::KeyEvent e;
   KeyOfFake(key, e.key);
   e.modifiers = modifiers;
-  if (tk::ReportKey(e) == tk::KeyOutcome::Taken) return;
-  Control* focused = Get(g.focus);
-  if (focused != nullptr && focused->kind == ControlKind::DropDownList && modifiers == kNoModifier) {
-    if (key == FakeKey::Down) ListStep(*focused, 1);
-    if (key == FakeKey::Up) ListStep(*focused, -1);
-  }
-  if (focused != nullptr && focused->kind == ControlKind::EditField) {
-    tk::ReportNotification(focused->id, tk::Notification::Other);  // a key the field ignores
-  }
+  e.press = press;
+  e.code = CodeOf(key);
+  e.timeMs = static_cast<uint32_t>(g.waits) * kMsPerWait;
+  tk::ReportKeyStroke(e.code, press);
+  Deliver(e);
 }
 
 void Script(std::function<void()> step) { g.script.push_back(std::move(step)); }
@@ -165,10 +183,10 @@ void Type(int32_t field, const std::string& text) {
     Script([field, ch] { UserEdit(field, [ch](std::string& t) { t.push_back(ch); }); });
 }
 void Paste(int32_t field, const std::string& text) {
-  Script([field, text] { UserEdit(field, [&text](std::string& t) { t += text; }); });
+  Script([field, text] { UserEdit(field, [&text](std::string& t) { t += FirstLine(text); }); });
 }
 void ReplaceText(int32_t field, const std::string& text) {
-  Script([field, text] { UserEdit(field, [&text](std::string& t) { t = text; }); });
+  Script([field, text] { UserEdit(field, [&text](std::string& t) { t = FirstLine(text); }); });
 }
 void Backspace(int32_t field) {
   Script([field] {
@@ -181,7 +199,22 @@ void Backspace(int32_t field) {
   });
 }
 void PressKey(FakeKey key, uint32_t modifiers) {
-  Script([key, modifiers] { HandleKey(key, modifiers); });
+  Script([key, modifiers] {
+    HandleKey(key, modifiers, true);
+    HandleKey(key, modifiers, false);
+  });
+}
+void KeyOnList(int32_t list, tk::Key key, char32_t character, uint32_t modifiers) {
+  Script([list, key, character, modifiers] {
+    if (g.boxOpen) return;
+    FocusOn(list);
+    tk::KeyEvent e;
+    e.key = key;
+    e.character = character;
+    e.modifiers = modifiers;
+    e.timeMs = static_cast<uint32_t>(g.waits) * kMsPerWait;
+    Deliver(e);
+  });
 }
 
 void MoveSlider(int32_t slider, SliderAction action, int32_t trackPosition) {
@@ -208,7 +241,8 @@ void ArrowInList(int32_t list, FakeKey upOrDown) {
   Script([list, upOrDown] {
     if (g.boxOpen) return;
     FocusOn(list);
-    HandleKey(upOrDown, kNoModifier);
+    HandleKey(upOrDown, kNoModifier, true);
+    HandleKey(upOrDown, kNoModifier, false);
   });
 }
 
@@ -265,6 +299,7 @@ bool MessageBoxOpen() { return g.boxOpen; }
 const std::vector<MessageBoxShown>& MessageBoxes() { return g.boxes; }
 const std::vector<Shortcut>& Shortcuts() { return tk::ShortcutTable(); }
 int32_t WaitCount() { return g.waits; }
+int32_t WriteCount() { return g.writes; }
 int32_t ReleaseCount() { return g.releases; }
 bool ScriptRanOut() { return g.ranOut; }
 
@@ -353,7 +388,9 @@ std::string GetControlText(ControlId id) {
 void SetControlText(ControlId id, std::string_view text) {
   Control* c = fake::Get(id);
   if (c == nullptr) return;
+  ++g.writes;
   c->text = std::string(text);
+  if (c->kind == ControlKind::EditField) fake::Limit(c->text);
   // An edit control reports every change of its text, whoever made it.
   if (c->kind == ControlKind::EditField) tk::ReportNotification(id, tk::Notification::Change);
 }
@@ -372,6 +409,18 @@ std::string GetListEntryText(ControlId id) {
   const Control* c = fake::Get(id);
   if (c == nullptr || c->current < 0) return {};
   return c->entries[static_cast<size_t>(c->current)];
+}
+
+int32_t ChosenEntry(ControlId id) {
+  const Control* c = fake::Get(id);
+  return c != nullptr ? c->current : -1;
+}
+
+void ChooseEntry(ControlId id, int32_t index) {
+  Control* c = fake::Get(id);
+  if (c == nullptr || index < 0 || index >= static_cast<int32_t>(c->entries.size())) return;
+  c->current = index;
+  tk::ReportNotification(id, tk::Notification::Change);  // as a list reports any choice
 }
 
 ControlId FocusedControl() { return g.focus; }
@@ -415,6 +464,7 @@ bool OpenDrawing(ControlId canvas) {
 void FillRectangle(ControlId canvas, tk::Rect rect, uint32_t colour) {
   Control* c = fake::Get(canvas);
   if (c == nullptr || !c->drawing) return;
+  ++g.writes;
   for (int32_t row = rect.y; row < rect.y + rect.h; ++row) {
     for (int32_t col = rect.x; col < rect.x + rect.w; ++col) {
       c->pixels[static_cast<size_t>(row) * static_cast<size_t>(c->surfaceWidth) + static_cast<size_t>(col)] =

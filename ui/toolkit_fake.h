@@ -60,11 +60,15 @@ void SetWindowCanOpen(bool canOpen);
 void SetToolkitAvailable(bool available);
 
 // The script of user actions, consumed in order, one per platform message.
-void Type(int32_t field, const std::string& text);         // focuses, one change per character
+void Type(int32_t field, const std::string& text);  // focuses, one change per character
+// A paste keeps the text's first line, and a field its first kFieldLimit characters.
 void Paste(int32_t field, const std::string& text);        // focuses, appends, one change
 void ReplaceText(int32_t field, const std::string& text);  // select all, then paste
 void Backspace(int32_t field);
-void PressKey(FakeKey key, uint32_t modifiers = kNoModifier);
+void PressKey(FakeKey key, uint32_t modifiers = kNoModifier);  // pressed and let go
+// A key on the list, focused first (character: for tk::Key::Character). The
+// fake's clock moves by 10 ms a wait: Idle(100) between keys is a second.
+void KeyOnList(int32_t list, tk::Key key, char32_t character = 0, uint32_t modifiers = kNoModifier);
 void MoveSlider(int32_t slider, SliderAction action, int32_t trackPosition = 0);
 void ClickEntry(int32_t list, int32_t index);      // open the list, click an entry
 void ArrowInList(int32_t list, FakeKey upOrDown);  // focuses the list, then the key
@@ -91,6 +95,7 @@ const std::vector<MessageBoxShown>& MessageBoxes();
 using Shortcut = tk::ShortcutRecord;
 const std::vector<Shortcut>& Shortcuts();  // the window's, in the order added
 int32_t WaitCount();
+int32_t WriteCount();  // texts set and rectangles filled on the platform
 int32_t ReleaseCount();
 bool ScriptRanOut();  // the script ended before the program did: closed by force
 

@@ -8,21 +8,27 @@
 // - Labels: plain, centred, sunken border
 //   native: GtkLabel, the sunken border a GtkFrame around it
 // - Sliders: horizontal, each user action reported raw (with the dragged thumb's place)
-//   emulated: GtkScrollbar; GTK drags the thumb, the arrows and trough step and repeat here
-// - Edit fields: editable with a sunken border or read-only borderless; 32,767 characters; undo
+//   emulated: GtkScrollbar; GTK drags the thumb; arrow and trough presses reported, repeated as told
+// - Edit fields: editable with a sunken border or read-only borderless; kFieldLimit characters; undo
 //   emulated: GtkEntry with its length limit; one level of undo kept here for Ctrl+Z
+// - A paste into a field keeps its first line, as a single-line field does
+//   native: GtkEntry's truncate-multiline
+// - A text the program writes into the focused field leaves the caret at its end
+//   emulated: the caret put at the end after the program's text, where GTK leaves it at the start
 // - Canvas: a 24-bit surface inside a 2-pixel sunken border, filled by rectangles
 //   emulated: a drawing area over a cairo RGB24 surface, written directly, in an inset frame
 // - Drop-down list: a closed box, entries appended, chosen by mouse or keyboard
-//   native: GtkComboBox shown as a list; type-ahead and the page keys on the closed box here
+//   native: GtkComboBox shown as a list, opened on the chosen entry; the closed box's keys reported
 // - Accessible names: each control's name from the table
 //   native: ATK names from the table, given once the first frame is out
 // - Keys: every key for the window reported before its focused control sees it
 //   native: GDK's event handler sees each key of the window and its list's popup before GTK
-// - Key repeats: the platform's own mark of an auto-repeat
-//   emulated: a press of a hardware key already down (GDK 3 marks no repeat)
+// - Key repeats: the platform's own mark of an auto-repeat, and every press and release for the key state
+//   emulated: every hardware key's press and release reported (GDK 3 marks no repeat); X11 tells what is down
 // - Focus: which control has it, and focusing one as Tab does
 //   native: the window's focus widget, grabbed for FocusControl; GTK's own moves are off
+// - The focus comes back to the control that had it once the box is closed
+//   native: the window keeps its focus widget while the dialog runs, and is presented again
 // - Close requests: the close box and the system menu's Close
 //   native: delete-event; a window destroyed by another client counts too
 // - The wait: at most one platform message, waiting at most the time-out
@@ -65,8 +71,6 @@ struct Control {
   GtkListStore* entries = nullptr;        // list, owned by the combo box
   bool detached = false;                  // list: entries being added while the box does not show them
   std::vector<std::string> held;          // list: entries not yet in the store
-  std::string typed;                      // list: the letters typed ahead, in lower case
-  guint32 typedAt = 0;                    // list: when the last of them was typed
   // Edit field: the one level of undo, as an edit control elsewhere keeps it.
   std::string undoText;
   bool canUndo = false;
@@ -74,12 +78,12 @@ struct Control {
   int32_t editEnd = -1;  // where the last edit left the cursor
 };
 
-// A held slider arrow or trough: which slider, which action, and its timer.
+// A held slider arrow or trough: which slider, where it was pressed, and the
+// timer of its next turn.
 struct ArrowRepeat {
   ControlId id = 0;
-  tk::SliderAction action = tk::SliderAction::LineLeft;
+  int32_t x = 0;
   guint timer = 0;
-  int32_t towards = -1;  // a held trough: where it was pressed; -1 for an arrow
 };
 
 struct State {
@@ -88,12 +92,10 @@ struct State {
   GtkWidget* fixed = nullptr;
   std::vector<Control> controls;  // in the table's order
   ArrowRepeat arrow;
-  tk::SliderAction release = tk::SliderAction::EndScroll;  // what the slider's button release ends
-  std::vector<guint16> heldKeys;  // hardware key codes down now: a press of one of them is a repeat
-  bool writing = false;           // the backend itself sets a field's text
-  bool named = false;             // the accessible names are given
-  bool drawn = false;             // the window's first frame is out
-  double scale = 1.0;             // the layout's size on the screen (TextScale)
+  bool writing = false;  // the backend itself sets a field's text
+  bool named = false;    // the accessible names are given
+  bool drawn = false;    // the window's first frame is out
+  double scale = 1.0;    // the layout's size on the screen (TextScale)
 };
 
 State g;
@@ -152,7 +154,6 @@ scrollbar button { -gtk-icon-source: builtin; }
 )css";
 
 constexpr double kFontPoints = 8.0;
-constexpr int32_t kArrowWidth = 17;
 
 // A length of the layout at the window's scale, in whole pixels.
 int32_t Scaled(int32_t length) { return static_cast<int32_t>(std::lround(length * g.scale)); }
@@ -218,7 +219,7 @@ std::string ScaledStyle() {
       std::snprintf(length, sizeof length, "%d.%02dpx", hundredths / 100, hundredths % 100);
     } else {
       const int32_t pixels = name == "line"    ? std::max(1, static_cast<int32_t>(g.scale))
-                             : name == "arrow" ? Scaled(kArrowWidth)
+                             : name == "arrow" ? Scaled(tk::kSliderArrowWidth)
                                                : Scaled(std::atoi(name.c_str()));
       std::snprintf(length, sizeof length, "%dpx", pixels);
     }
@@ -390,12 +391,6 @@ bool OpenWindow(ControlId, tk::Size layout, std::string_view title) {
 
 namespace {
 
-// Arrows of the sliders: their width is set in the style above, so that a
-// press can tell them from the trough; the repeat is that of a held key.
-constexpr gint kFieldLimit = 32767;  // characters
-constexpr guint kArrowDelayMs = 400;
-constexpr guint kArrowRepeatMs = 50;
-
 bool Place(const tk::ControlRecord& r, GtkWidget* outer, GtkWidget* inner) {
   if (g.fixed == nullptr) return false;
   // Edges scaled, not sizes, so that neighbours still meet.
@@ -438,34 +433,28 @@ gboolean OnSliderAction(GtkRange*, GtkScrollType scroll, gdouble value, gpointer
 
 // The arrows. GTK's own steppers scroll smoothly by fractions of a step per
 // frame, so a quick click may not move at all; here a press steps at once and
-// repeats while held, like a scroll bar arrow anywhere else.
+// repeats while held, like a scroll bar arrow anywhere else, timed by the
+// shared code.
 
-// The thumb has reached the place where the trough is held: paging stops.
-bool ThumbReached(const Control& c, const ArrowRepeat& held) {
-  if (held.towards < 0) return false;
-  gint start = 0;
-  gint end = 0;
-  gtk_range_get_slider_range(GTK_RANGE(c.inner), &start, &end);
-  return held.action == tk::SliderAction::PageLeft ? held.towards >= start : held.towards < end;
-}
-
-gboolean OnArrowRepeat(gpointer first) {  // first: the initial delay has passed
-  Control* c = Find(g.arrow.id);
-  if (c == nullptr || ThumbReached(*c, g.arrow)) {
-    g.arrow = ArrowRepeat();
-    return G_SOURCE_REMOVE;
-  }
-  tk::ReportSliderAction(c->id, g.arrow.action);
-  if (first != nullptr) {
-    g.arrow.timer = g_timeout_add(kArrowRepeatMs, OnArrowRepeat, nullptr);
-    return G_SOURCE_REMOVE;
-  }
-  return G_SOURCE_CONTINUE;
+// Where the pointer and the bar's parts are, for the shared code.
+tk::SliderPlace PlaceOf(GtkWidget* bar, int32_t x) {
+  gint thumbStart = 0;
+  gint thumbEnd = 0;
+  gtk_range_get_slider_range(GTK_RANGE(bar), &thumbStart, &thumbEnd);
+  return {x, gtk_widget_get_allocated_width(bar), thumbStart, thumbEnd, Scaled(tk::kSliderArrowWidth)};
 }
 
 void StopArrow() {
   if (g.arrow.timer != 0) g_source_remove(g.arrow.timer);
   g.arrow = ArrowRepeat();
+}
+
+gboolean OnArrowRepeat(gpointer) {
+  const Control* c = Find(g.arrow.id);
+  const int32_t next = c != nullptr ? tk::ReportSliderHeld(c->id, PlaceOf(c->inner, g.arrow.x)) : 0;
+  g.arrow.timer = next > 0 ? g_timeout_add(static_cast<guint>(next), OnArrowRepeat, nullptr) : 0;
+  if (next <= 0) g.arrow = ArrowRepeat();
+  return G_SOURCE_REMOVE;
 }
 
 // The arrows and the trough are handled here, the thumb by GTK: a press steps
@@ -474,32 +463,16 @@ void StopArrow() {
 gboolean OnSliderPressed(GtkWidget* bar, GdkEventButton* event, gpointer data) {
   Control* c = Find(DataId(data));
   if (c == nullptr || event->button != GDK_BUTTON_PRIMARY) return FALSE;
-  const int32_t width = gtk_widget_get_allocated_width(bar);
-  const int32_t x = static_cast<int32_t>(event->x);
-  const int32_t arrow = Scaled(kArrowWidth);
-  gint thumbStart = 0;
-  gint thumbEnd = 0;
-  gtk_range_get_slider_range(GTK_RANGE(bar), &thumbStart, &thumbEnd);
-  ArrowRepeat held;
-  held.id = c->id;
-  if (x < arrow) {
-    held.action = tk::SliderAction::LineLeft;
-  } else if (x >= width - arrow) {
-    held.action = tk::SliderAction::LineRight;
-  } else if (x < thumbStart || x >= thumbEnd) {
-    held.action = x < thumbStart ? tk::SliderAction::PageLeft : tk::SliderAction::PageRight;
-    held.towards = x;
-  } else {
-    g.release = tk::SliderAction::EndTrack;
-    return FALSE;  // the thumb: GTK drags it
-  }
+  const tk::SliderPlace at = PlaceOf(bar, static_cast<int32_t>(event->x));
+  const bool thumb = tk::SliderPartAt(at) == tk::SliderAction::Track;
   // A double click is two presses, each a step; GTK's extra event is dropped.
-  if (event->type != GDK_BUTTON_PRESS) return TRUE;
+  if (event->type != GDK_BUTTON_PRESS) return thumb ? FALSE : TRUE;
   StopArrow();
-  g.release = tk::SliderAction::EndScroll;
-  tk::ReportSliderAction(c->id, held.action);
-  held.timer = g_timeout_add(kArrowDelayMs, OnArrowRepeat, GINT_TO_POINTER(1));
-  g.arrow = held;
+  const int32_t next = tk::ReportSliderPress(c->id, at);
+  if (thumb) return FALSE;  // GTK drags it
+  g.arrow.id = c->id;
+  g.arrow.x = at.pointer;
+  if (next > 0) g.arrow.timer = g_timeout_add(static_cast<guint>(next), OnArrowRepeat, nullptr);
   return TRUE;
 }
 
@@ -507,7 +480,7 @@ gboolean OnSliderPressed(GtkWidget* bar, GdkEventButton* event, gpointer data) {
 gboolean OnSliderReleased(GtkWidget*, GdkEventButton* event, gpointer data) {
   if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
   StopArrow();
-  tk::ReportSliderAction(DataId(data), g.release);
+  tk::ReportSliderRelease(DataId(data));
   return FALSE;
 }
 
@@ -602,59 +575,21 @@ void AttachAllEntries() {
   for (Control& c : g.controls) AttachEntries(c);
 }
 
-// Letters typed on the closed list within about a second form a prefix, and
-// the list goes to the first entry that starts with it. A letter typed alone,
-// again and again, or one that makes a prefix no entry has, goes on to the
-// next entry after the chosen one that starts with it, round the end.
-// Choosing reports the change.
-constexpr guint32 kTypeAheadMs = 1000;
-
-gint FindEntry(GtkTreeModel* model, gint from, const std::string& prefix) {
-  const gint count = gtk_tree_model_iter_n_children(model, nullptr);
-  for (gint i = 0; i < count; ++i) {
-    const gint row = (from + i) % count;
-    GtkTreeIter it;
-    if (!gtk_tree_model_iter_nth_child(model, &it, nullptr, row)) continue;
-    gchar* text = nullptr;
-    gtk_tree_model_get(model, &it, 0, &text, -1);
-    const bool match = text != nullptr && g_ascii_strncasecmp(text, prefix.c_str(), prefix.size()) == 0;
-    g_free(text);
-    if (match) return row;
-  }
-  return -1;
-}
-
-void TypeAhead(Control& list, gunichar letter, guint32 time) {
-  AttachEntries(list);
-  GtkComboBox* combo = GTK_COMBO_BOX(list.inner);
-  GtkTreeModel* model = GTK_TREE_MODEL(list.entries);
-  const gint current = gtk_combo_box_get_active(combo);
-  const char typed = g_ascii_tolower(static_cast<gchar>(letter));
-  if (time - list.typedAt > kTypeAheadMs) list.typed.clear();
-  list.typedAt = time;
-  list.typed += typed;
-  gint row = -1;
-  if (list.typed.find_first_not_of(typed) != std::string::npos) {
-    row = FindEntry(model, 0, list.typed);
-    if (row < 0) list.typed = std::string(1, typed);
-  }
-  if (row < 0) row = FindEntry(model, current + 1, std::string(1, typed));
-  if (row >= 0 && row != current) gtk_combo_box_set_active(combo, row);
-}
-
-// PageUp and PageDown on the closed list move by a page of entries, as long
-// as the Windows build's dropped list (240 pixels of 13-pixel entries), and
-// stop at the ends.
-constexpr gint kListPage = 18;
-
-void PageThrough(Control& list, gint pages) {
-  AttachEntries(list);
-  GtkComboBox* combo = GTK_COMBO_BOX(list.inner);
-  const gint count = gtk_tree_model_iter_n_children(GTK_TREE_MODEL(list.entries), nullptr);
-  if (count <= 0) return;
-  const gint current = gtk_combo_box_get_active(combo);
-  const gint row = std::clamp(std::max(current, 0) + pages * kListPage, 0, count - 1);
-  if (row != current) gtk_combo_box_set_active(combo, row);
+// The open list shows the chosen entry, scrolled into view at its top and
+// highlighted, every time it opens, as the Windows build's list does; GTK
+// would show the top of the list, or where it was last scrolled to.
+void OnPopupShown(GObject* combo, GParamSpec*, gpointer) {
+  gboolean open = FALSE;
+  g_object_get(combo, "popup-shown", &open, nullptr);
+  const gint chosen = gtk_combo_box_get_active(GTK_COMBO_BOX(combo));
+  if (!open || chosen < 0) return;
+  AtkObject* popup = gtk_combo_box_get_popup_accessible(GTK_COMBO_BOX(combo));
+  GtkWidget* view = GTK_IS_ACCESSIBLE(popup) ? gtk_accessible_get_widget(GTK_ACCESSIBLE(popup)) : nullptr;
+  if (!GTK_IS_TREE_VIEW(view)) return;
+  GtkTreePath* path = gtk_tree_path_new_from_indices(chosen, -1);
+  gtk_tree_view_set_cursor(GTK_TREE_VIEW(view), path, nullptr, FALSE);
+  gtk_tree_view_scroll_to_cell(GTK_TREE_VIEW(view), path, nullptr, TRUE, 0.0F, 0.0F);
+  gtk_tree_path_free(path);
 }
 
 // Given once the first frame is out of the way: nobody asks for names before.
@@ -714,8 +649,10 @@ bool CreateEditField(const tk::ControlRecord& r, std::string_view text) {
     gtk_editable_set_editable(GTK_EDITABLE(entry), FALSE);
     gtk_entry_set_has_frame(GTK_ENTRY(entry), FALSE);
   }
-  // The same limit as an edit control elsewhere: a longer paste keeps its start.
-  gtk_entry_set_max_length(GTK_ENTRY(entry), kFieldLimit);
+  // The same limit as an edit control elsewhere: a longer paste keeps its
+  // start; and of a paste of lines, as there, the first line.
+  gtk_entry_set_max_length(GTK_ENTRY(entry), tk::kFieldLimit);
+  g_object_set(entry, "truncate-multiline", TRUE, nullptr);
   // No emoji chooser in the context menu: an emoji is no part of any code,
   // and the chooser would not fit the window.
   gtk_entry_set_input_hints(GTK_ENTRY(entry), GTK_INPUT_HINT_NO_EMOJI);
@@ -765,6 +702,7 @@ bool CreateDropDownList(const tk::ControlRecord& r) {
   // held back: GTK would grey out a box without a model, for one frame.
   gtk_combo_box_set_button_sensitivity(GTK_COMBO_BOX(combo), GTK_SENSITIVITY_ON);
   g_signal_connect(combo, "changed", G_CALLBACK(OnChanged), IdData(r.id));
+  g_signal_connect(combo, "notify::popup-shown", G_CALLBACK(OnPopupShown), nullptr);
   if (!Place(r, combo, combo)) return false;
   g.controls.back().entries = entries;
   return true;
@@ -781,13 +719,10 @@ std::string GetControlText(ControlId id) {
 }
 
 void SetControlText(ControlId id, std::string_view text) {
-  // The same text again changes nothing and so redraws nothing.
   const std::string value(text);
   Control* c = Find(id);
-  if (Is(c, ControlKind::Label) && value != gtk_label_get_text(GTK_LABEL(c->inner))) {
-    gtk_label_set_text(GTK_LABEL(c->inner), value.c_str());
-  }
-  if (Is(c, ControlKind::EditField) && value != gtk_entry_get_text(GTK_ENTRY(c->inner))) {
+  if (Is(c, ControlKind::Label)) gtk_label_set_text(GTK_LABEL(c->inner), value.c_str());
+  if (Is(c, ControlKind::EditField)) {
     g.writing = true;
     gtk_entry_set_text(GTK_ENTRY(c->inner), value.c_str());
     g.writing = false;
@@ -815,6 +750,20 @@ void AddListEntry(ControlId id, std::string_view text) {
     c->detached = true;
   }
   c->held.emplace_back(text);
+}
+
+int32_t ChosenEntry(ControlId id) {
+  Control* c = Find(id);
+  if (c == nullptr || c->entries == nullptr) return -1;
+  AttachEntries(*c);
+  return gtk_combo_box_get_active(GTK_COMBO_BOX(c->inner));
+}
+
+void ChooseEntry(ControlId id, int32_t index) {
+  Control* c = Find(id);
+  if (c == nullptr || c->entries == nullptr) return;
+  AttachEntries(*c);
+  gtk_combo_box_set_active(GTK_COMBO_BOX(c->inner), index);
 }
 
 std::string GetListEntryText(ControlId id) {
@@ -846,11 +795,10 @@ bool Editable(const Control* c) {
   return Is(c, ControlKind::EditField) && gtk_editable_get_editable(GTK_EDITABLE(c->inner));
 }
 
-bool Held(guint16 key) { return std::find(g.heldKeys.begin(), g.heldKeys.end(), key) != g.heldKeys.end(); }
-
 // Back from another program's window: a key let go there sent us no release.
 void ForgetKeysLetGo() {
-  if (!x11::KeepKeysDown(g.heldKeys)) g.heldKeys.clear();
+  std::vector<uint32_t> down = tk::KeysDown();
+  tk::ReportKeyboardBack(x11::KeepKeysDown(down) ? &down : nullptr);
 }
 
 // True for a key on the main window or the list's popup over it.
@@ -867,9 +815,30 @@ bool ForMainWindow(GdkEvent* event, bool* popup) {
 
 tk::Key KeyOf(guint keyval) {
   if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) return static_cast<tk::Key>(keyval - GDK_KEY_F1 + 1);
-  if (keyval == GDK_KEY_Tab || keyval == GDK_KEY_KP_Tab || keyval == GDK_KEY_ISO_Left_Tab)
-    return tk::Key::Tab;
-  return tk::Key::Other;
+  switch (keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_KP_Tab:
+    case GDK_KEY_ISO_Left_Tab: return tk::Key::Tab;
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up: return tk::Key::Up;
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down: return tk::Key::Down;
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left: return tk::Key::Left;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right: return tk::Key::Right;
+    case GDK_KEY_Home:
+    case GDK_KEY_KP_Home: return tk::Key::Home;
+    case GDK_KEY_End:
+    case GDK_KEY_KP_End: return tk::Key::End;
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_KP_Page_Up: return tk::Key::PageUp;
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Down: return tk::Key::PageDown;
+    default: break;
+  }
+  const gunichar c = gdk_keyval_to_unicode(keyval);
+  return c > 0x20 && c != 0x7F && g_unichar_isprint(c) ? tk::Key::Character : tk::Key::Other;
 }
 
 // Shift, Ctrl and Alt; Num Lock and the others count for nothing.
@@ -881,21 +850,22 @@ uint32_t ModifiersOf(const GdkEventKey& key) {
   return m;
 }
 
-// A key on the main window, while it is active or its list's popup is open,
-// goes to the shared code first. Then this backend's own habits: undo in a
-// field, and type-ahead and the page keys on the closed list.
+// Every key's press and release counts for the key state. A key on the main
+// window, while it is active or its list's popup is open, goes to the shared
+// code first. Then this backend's own habit: undo in a field.
 bool TakeKey(GdkEvent* event) {
   GdkEventKey* key = &event->key;
   tk::KeyEvent e;
   e.press = event->type == GDK_KEY_PRESS;
-  e.repeat = e.press && Held(key->hardware_keycode);
-  if (!e.press) std::erase(g.heldKeys, key->hardware_keycode);
-  if (e.press && !e.repeat) g.heldKeys.push_back(key->hardware_keycode);
+  e.code = key->hardware_keycode;
+  e.timeMs = key->time;
+  tk::ReportKeyStroke(e.code, e.press);
   if (!ForMainWindow(event, &e.popupOpen)) return false;
   // The open list holds the keyboard while it shows, and the main window
   // counts as inactive then; the list only opens within the active window.
   if (!e.popupOpen && !gtk_window_is_active(GTK_WINDOW(g.window))) return false;
   e.key = KeyOf(key->keyval);
+  if (e.key == tk::Key::Character) e.character = gdk_keyval_to_unicode(key->keyval);
   e.modifiers = ModifiersOf(*key);
   if (tk::ReportKey(e) == tk::KeyOutcome::Taken) return true;
   if (!e.press || e.popupOpen) return false;
@@ -903,18 +873,6 @@ bool TakeKey(GdkEvent* event) {
   if (Editable(focused) && e.modifiers == tk::kCtrl &&
       (key->keyval == GDK_KEY_z || key->keyval == GDK_KEY_Z)) {
     Undo(*focused);
-    return true;
-  }
-  if (!Is(focused, ControlKind::DropDownList)) return false;
-  const gunichar letter = gdk_keyval_to_unicode(key->keyval);
-  if ((e.modifiers & ~static_cast<uint32_t>(tk::kShift)) == 0 && letter > 0x20 && letter < 0x7F) {
-    TypeAhead(*focused, letter, key->time);
-    return true;
-  }
-  const bool down = key->keyval == GDK_KEY_Page_Down || key->keyval == GDK_KEY_KP_Page_Down;
-  if (e.modifiers == tk::kNoModifier &&
-      (down || key->keyval == GDK_KEY_Page_Up || key->keyval == GDK_KEY_KP_Page_Up)) {
-    PageThrough(*focused, down ? 1 : -1);
     return true;
   }
   return false;
@@ -1069,18 +1027,10 @@ void FillRectangle(ControlId canvas, tk::Rect rect, uint32_t colour) {
   // RGB24 keeps 0x00RRGGBB in each native 32-bit word; the colour comes as
   // 0x..BBGGRR. Written directly so that each channel lands exactly.
   const uint32_t pixel = ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
-  // Only a pixel that changes asks for a repaint: sampling fills the same
-  // colour every turn, and a redraw each time would keep the loop from waiting.
-  bool changed = false;
   for (int32_t row = rect.y; row < rect.y + rect.h; ++row) {
     uint32_t* line = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(row) * stride);
-    for (int32_t col = rect.x; col < rect.x + rect.w; ++col) {
-      if ((line[col] & 0xFFFFFFu) == pixel) continue;
-      line[col] = pixel;
-      changed = true;
-    }
+    std::fill(line + rect.x, line + rect.x + rect.w, pixel);
   }
-  if (!changed) return;
   cairo_surface_mark_dirty(s);
   c->repaint = true;
 }

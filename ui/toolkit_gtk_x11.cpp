@@ -53,12 +53,12 @@ GtkBorder FrameExtents(GdkWindow* native) {
   return frame;
 }
 
-bool KeepKeysDown(std::vector<guint16>& keys) {
+bool KeepKeysDown(std::vector<uint32_t>& keys) {
   GdkDisplay* display = gdk_display_get_default();
   if (!GDK_IS_X11_DISPLAY(display)) return false;
   char down[32] = {};
   XQueryKeymap(GDK_DISPLAY_XDISPLAY(display), down);
-  std::erase_if(keys, [&down](guint16 k) { return k >= 256 || (down[k / 8] & (1 << (k % 8))) == 0; });
+  std::erase_if(keys, [&down](uint32_t k) { return k >= 256 || (down[k / 8] & (1 << (k % 8))) == 0; });
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace kolorvik::backend::x11 {
@@ -21,6 +22,6 @@ GtkBorder FrameExtents(GdkWindow* native);
 
 // Keeps of the hardware key codes those that the server says are down now;
 // false, leaving them as they are, where that cannot be asked.
-bool KeepKeysDown(std::vector<guint16>& keys);
+bool KeepKeysDown(std::vector<uint32_t>& keys);
 
 }  // namespace kolorvik::backend::x11

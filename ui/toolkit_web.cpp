@@ -1,27 +1,36 @@
 // Toolkit backend over the page's DOM. web/toolkit.js draws the panel and its
 // controls and queues what the user does, raw; each wait takes one message and
-// reports it to the shared code, which keeps every rule of the program.
+// reports it to the shared code, which keeps the program's rules. The page
+// must keep a key from the browser as it comes, before any wait: it is handed
+// the shared code's answer for every key beforehand. Its numbers come from
+// the headers and this file (cmake/web_numbers.cmake writes them for it).
 //
 // - Window: fixed size, caption with system menu and close box, centred by its outer size
 //   emulated: a panel with caption and close box (no system menu), centred in the viewport by its outer size
 // - Labels: plain, centred, sunken border
 //   emulated: positioned <div>s, styled by web/kolorvik.css
 // - Sliders: horizontal, each user action reported raw (with the dragged thumb's place)
-//   emulated: arrows, trough and thumb drawn by the page; pointer actions and held repeats on its timers
-// - Edit fields: editable with a sunken border or read-only borderless; 32,767 characters; undo
-//   native: <input> with maxLength 32767, the browser's selection, clipboard and undo
+//   emulated: arrows, trough and thumb drawn by the page; presses, releases and the pointer's place reported
+// - Edit fields: editable with a sunken border or read-only borderless; kFieldLimit characters; undo
+//   native: <input> with maxLength kFieldLimit, the browser's selection, clipboard and undo
+// - A paste into a field keeps its first line, as a single-line field does
+//   emulated: the page inserts the clipboard's text up to its first line break
+// - A text the program writes into the focused field leaves the caret at its end
+//   native: setting an <input>'s value puts the caret at its end
 // - Canvas: a 24-bit surface inside a 2-pixel sunken border, filled by rectangles
 //   emulated: a <canvas> in a sunken <div>; while one colour, its background shows it
 // - Drop-down list: a closed box, entries appended, chosen by mouse or keyboard
-//   native: a <select> that opens in the page; the closed list's desktop keys by the page
+//   native: a <select> that opens in the page; the closed list's keys reported, as the shared code takes them
 // - Accessible names: each control's name from the table
 //   native: aria-label from each record's name
 // - Keys: every key for the window reported before its focused control sees it
-//   emulated: the window's capture-phase listener takes F1 to F12 and Tab, reported at the next wait
-// - Key repeats: the platform's own mark of an auto-repeat
-//   native: KeyboardEvent.repeat
+//   emulated: the window's capture-phase listener keeps the keys the shared code takes, reported at the wait
+// - Key repeats: the platform's own mark of an auto-repeat, and every press and release for the key state
+//   native: KeyboardEvent.repeat; no releases reported, so no key state of its own
 // - Focus: which control has it, and focusing one as Tab does
 //   native: document.activeElement and focus(), a field's text selected
+// - The focus comes back to the control that had it once the box is closed
+//   emulated: the page focuses again the control that had it before the box
 // - Close requests: the close box and the system menu's Close
 //   emulated: the panel's close box; Alt+F4 stays the browser's
 // - The wait: at most one platform message, waiting at most the time-out
@@ -44,36 +53,18 @@
 namespace kolorvik::backend {
 namespace {
 
-// What the page queues: [kind, a, b, c], numbered as web/toolkit.js does.
+// What the page queues: [kind, a, b, c, d, e].
 enum class PageMessage : int32_t {
   None = 0,
-  Change = 1,  // a: the control; an edit field's text or the list's entry
+  Change = 1,  // a: the control, an edit field's text or the list's entry
   Slider = 2,  // a: the slider, b: the tk::SliderAction, c: the dragged thumb's position
-  Key = 3,     // a: the tk::Key, b: the tk::Modifier bits, c: 1 for an auto-repeat
+  Key = 3,     // a: the tk::Key, b: the tk::Modifier bits, c: 1 for a repeat, d: the character, e: the time
   Close = 4,   // the close box
+  SliderPress = 5,    // a: the slider, then its tk::SliderPlace: b pointer, c width, d and e the thumb
+  SliderHeld = 6,     // the same, when the page's timer for the held press has run
+  SliderRelease = 7,  // a: the slider
 };
-
-// web/toolkit.js uses these numbers as they are.
-static_assert(static_cast<int32_t>(tk::ControlKind::Label) == 0 &&
-              static_cast<int32_t>(tk::ControlKind::Slider) == 1 &&
-              static_cast<int32_t>(tk::ControlKind::EditField) == 2 &&
-              static_cast<int32_t>(tk::ControlKind::Canvas) == 3 &&
-              static_cast<int32_t>(tk::ControlKind::DropDownList) == 4);
-static_assert(static_cast<int32_t>(tk::LabelStyle::Plain) == 0 &&
-              static_cast<int32_t>(tk::LabelStyle::Centred) == 1 &&
-              static_cast<int32_t>(tk::LabelStyle::SunkenBorder) == 2);
-static_assert(static_cast<int32_t>(tk::EditStyle::Editable) == 0 &&
-              static_cast<int32_t>(tk::EditStyle::ReadOnlyBorderless) == 1);
-static_assert(static_cast<int32_t>(tk::SliderAction::LineLeft) == 0 &&
-              static_cast<int32_t>(tk::SliderAction::LineRight) == 1 &&
-              static_cast<int32_t>(tk::SliderAction::PageLeft) == 2 &&
-              static_cast<int32_t>(tk::SliderAction::PageRight) == 3 &&
-              static_cast<int32_t>(tk::SliderAction::Track) == 4 &&
-              static_cast<int32_t>(tk::SliderAction::EndTrack) == 5 &&
-              static_cast<int32_t>(tk::SliderAction::EndScroll) == 8);
-static_assert(static_cast<int32_t>(tk::Key::F1) == 1 && static_cast<int32_t>(tk::Key::F12) == 12 &&
-              static_cast<int32_t>(tk::Key::Tab) == 13);
-static_assert(tk::kShift == 1 && tk::kCtrl == 2 && tk::kAlt == 4 && tk::kMeta == 8);
+constexpr int32_t kMessageArgs = 5;
 
 // ---- the page's side
 
@@ -112,8 +103,15 @@ EM_JS(void, WebSetText, (int32_t id, const char* text, int32_t length),
 EM_JS(void, WebAddEntries, (int32_t id, const char* texts, int32_t length),
       { KolorvikPage.addEntries(id, UTF8ToString(texts, length)); });
 
-EM_JS(void, WebTakeKeys, (const int32_t* keys, int32_t count),
-      { KolorvikPage.takeKeys(HEAP32.subarray(keys >> 2, (keys >> 2) + count)); });
+EM_JS(void, WebTakeKeys, (const int32_t* masks, int32_t count),
+      { KolorvikPage.takeKeys(HEAP32.slice(masks >> 2, (masks >> 2) + count)); });
+
+EM_JS(int32_t, WebChosen, (int32_t id), { return KolorvikPage.chosen(id); });
+
+EM_JS(void, WebChoose, (int32_t id, int32_t index), { KolorvikPage.choose(id, index); });
+
+EM_JS(void, WebSliderAnswer, (int32_t id, int32_t nextMs, int32_t dragged),
+      { KolorvikPage.sliderAnswer(id, nextMs, dragged); });
 
 EM_JS(int32_t, WebFocused, (), { return KolorvikPage.focused(); });
 
@@ -142,7 +140,7 @@ struct PendingEntries {
 };
 
 bool g_ready = false;
-bool g_keysTaken = false;  // the page knows the window's shortcut keys
+bool g_keysTaken = false;  // the page knows which keys the shared code takes
 PendingEntries g_entries = {0, ""};
 
 int32_t Length(std::string_view text) { return static_cast<int32_t>(text.size()); }
@@ -153,14 +151,27 @@ void SendEntries() {
   g_entries = {0, ""};
 }
 
-// The page must keep the browser from the shortcut keys as they are pressed,
-// before any wait can hear of them; it learns which they are before the first.
-void SendShortcutKeys() {
+// The page must keep the browser from the keys the program takes as they are
+// pressed, before any wait can hear of them; it learns which they are before
+// the first: for every key, a bit for each set of modifiers the window takes
+// it with, and one for each the closed list takes it with.
+constexpr int32_t kKeys = static_cast<int32_t>(tk::Key::Character) + 1;
+constexpr uint32_t kModifierSets = 16;  // Shift, Ctrl, Alt and Meta, each on or off
+
+void SendKeysTaken() {
   if (g_keysTaken) return;
   g_keysTaken = true;
-  std::vector<int32_t> keys;
-  for (const tk::ShortcutRecord& s : tk::ShortcutTable()) keys.push_back(static_cast<int32_t>(s.key));
-  WebTakeKeys(keys.data(), static_cast<int32_t>(keys.size()));
+  std::vector<int32_t> masks(2 * kKeys, 0);
+  for (int32_t k = 0; k < kKeys; ++k) {
+    const auto key = static_cast<tk::Key>(k);
+    for (uint32_t m = 0; m < kModifierSets; ++m) {
+      if (tk::WindowKeyOutcome(key, m, false, tk::KeysPassedTo::Browser) == tk::KeyOutcome::Taken) {
+        masks[2 * k] |= 1 << m;
+      }
+      if (tk::ClosedListTakes(key, m)) masks[2 * k + 1] |= 1 << m;
+    }
+  }
+  WebTakeKeys(masks.data(), static_cast<int32_t>(masks.size()));
 }
 
 void Create(const tk::ControlRecord& c, std::string_view text, int32_t style) {
@@ -168,14 +179,13 @@ void Create(const tk::ControlRecord& c, std::string_view text, int32_t style) {
             Length(text), style, c.name.data(), Length(c.name));
 }
 
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): a message's numbers, in the page's order
-void OnKeyMessage(int32_t key, int32_t modifiers, int32_t repeat) {
+void OnKeyMessage(const int32_t* args) {
   tk::KeyEvent e;
-  if (key >= static_cast<int32_t>(tk::Key::F1) && key <= static_cast<int32_t>(tk::Key::Tab)) {
-    e.key = static_cast<tk::Key>(key);
-  }
-  e.modifiers = static_cast<uint32_t>(modifiers);
-  e.repeat = repeat != 0;
+  if (args[0] > 0 && args[0] < kKeys) e.key = static_cast<tk::Key>(args[0]);
+  e.modifiers = static_cast<uint32_t>(args[1]);
+  e.repeat = args[2] != 0;
+  e.character = static_cast<char32_t>(args[3]);
+  e.timeMs = static_cast<uint32_t>(args[4]);
   // The page has already kept the key from the browser or left it there.
   tk::ReportKey(e);
 }
@@ -184,6 +194,15 @@ void OnKeyMessage(int32_t key, int32_t modifiers, int32_t repeat) {
 void OnSliderMessage(ControlId id, int32_t action, int32_t thumb) {
   if (action < 0 || action > static_cast<int32_t>(tk::SliderAction::EndScroll)) return;
   tk::ReportSliderAction(id, static_cast<tk::SliderAction>(action), thumb);
+}
+
+// A press or its held turn; the page is told when the next turn is, or that
+// the press drags the thumb.
+void OnSliderPress(PageMessage message, const int32_t* args) {
+  const tk::SliderPlace at = {args[1], args[2], args[3], args[4], tk::kSliderArrowWidth};
+  const bool press = message == PageMessage::SliderPress;
+  const int32_t next = press ? tk::ReportSliderPress(args[0], at) : tk::ReportSliderHeld(args[0], at);
+  WebSliderAnswer(args[0], next, press && tk::SliderPartAt(at) == tk::SliderAction::Track ? 1 : 0);
 }
 
 }  // namespace
@@ -261,6 +280,13 @@ void AddListEntry(ControlId id, std::string_view text) {
 
 std::string GetListEntryText(ControlId id) { return GetControlText(id); }
 
+int32_t ChosenEntry(ControlId id) {
+  SendEntries();
+  return WebChosen(id);
+}
+
+void ChooseEntry(ControlId id, int32_t index) { WebChoose(id, index); }
+
 // ---- keys and focus
 
 ControlId FocusedControl() { return WebFocused(); }
@@ -271,8 +297,8 @@ void FocusControl(ControlId id) { WebFocus(id); }
 
 void ProcessOneMessage(int32_t timeoutMs) {
   SendEntries();
-  SendShortcutKeys();
-  int32_t args[3] = {0, 0, 0};
+  SendKeysTaken();
+  int32_t args[kMessageArgs] = {};
   auto message = static_cast<PageMessage>(WebNextMessage(args));
   if (message == PageMessage::None) {
     WebWait(timeoutMs);
@@ -283,8 +309,11 @@ void ProcessOneMessage(int32_t timeoutMs) {
       if (tk::FindControl(args[0]) != nullptr) tk::ReportNotification(args[0], tk::Notification::Change);
       break;
     case PageMessage::Slider: OnSliderMessage(args[0], args[1], args[2]); break;
-    case PageMessage::Key: OnKeyMessage(args[0], args[1], args[2]); break;
+    case PageMessage::Key: OnKeyMessage(args); break;
     case PageMessage::Close: tk::ReportCloseRequest(); break;
+    case PageMessage::SliderPress:
+    case PageMessage::SliderHeld: OnSliderPress(message, args); break;
+    case PageMessage::SliderRelease: tk::ReportSliderRelease(args[0]); break;
     case PageMessage::None: break;
   }
 }

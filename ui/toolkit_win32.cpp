@@ -1,6 +1,8 @@
 // The toolkit over plain Win32 and Common Controls 6. Controls are children of
 // the one top-level window, addressed by their numbers; this file reports what
-// the system says, and the rules are toolkit_core.cpp's.
+// the system says, and the program's rules are toolkit_core.cpp's. The list is
+// the system's own, keys and all: the shared code's closed-list keys are
+// modelled on it, and it gets no key reported as one of them.
 //
 // - Window: fixed size, caption with system menu and close box, centred by its outer size
 //   native: WS_CAPTION | WS_SYSMENU, centred on the full screen by its AdjustWindowRectEx size
@@ -8,20 +10,26 @@
 //   native: STATIC with SS_LEFT, SS_CENTER or WS_EX_CLIENTEDGE
 // - Sliders: horizontal, each user action reported raw (with the dragged thumb's place)
 //   native: a SCROLLBAR's WM_HSCROLL code and, for SB_THUMBTRACK, its nTrackPos
-// - Edit fields: editable with a sunken border or read-only borderless; 32,767 characters; undo
+// - Edit fields: editable with a sunken border or read-only borderless; kFieldLimit characters; undo
 //   native: EDIT with WS_EX_CLIENTEDGE or ES_READONLY, EM_SETLIMITTEXT, the control's own undo
+// - A paste into a field keeps its first line, as a single-line field does
+//   native: a single-line EDIT pastes up to the first line break
+// - A text the program writes into the focused field leaves the caret at its end
+//   emulated: EM_SETSEL to the end of the program's text in the focused field
 // - Canvas: a 24-bit surface inside a 2-pixel sunken border, filled by rectangles
 //   emulated: a 24-bit DIB section written directly, shown at once on CloseDrawing
 // - Drop-down list: a closed box, entries appended, chosen by mouse or keyboard
-//   native: COMBOBOX with CBS_DROPDOWNLIST, its closed height set by CB_SETITEMHEIGHT
+//   native: COMBOBOX with CBS_DROPDOWNLIST, its closed height set by CB_SETITEMHEIGHT, its own keys
 // - Accessible names: each control's name from the table
 //   emulated: at the first WM_GETOBJECT, the property service, else the system's object renamed
 // - Keys: every key for the window reported before its focused control sees it
 //   emulated: taken from the thread's queue in the wait while the window is active
-// - Key repeats: the platform's own mark of an auto-repeat
-//   emulated: lParam bit 30, or a press a thread keyboard hook saw with no release since
+// - Key repeats: the platform's own mark of an auto-repeat, and every press and release for the key state
+//   emulated: lParam bit 30; a thread keyboard hook reports every press and release, the box's too
 // - Focus: which control has it, and focusing one as Tab does
-//   native: GetFocus and SetFocus, a field's whole text selected; given back on activation
+//   native: GetFocus and SetFocus, a field's whole text selected
+// - The focus comes back to the control that had it once the box is closed
+//   emulated: the control that had it last, kept on deactivation and given back on activation
 // - Close requests: the close box and the system menu's Close
 //   native: WM_CLOSE reported and not acted on
 // - The wait: at most one platform message, waiting at most the time-out
@@ -32,11 +40,6 @@
 //   native: the wide-character calls, converted from and to UTF-8
 // - A failed read: a missing control's text is "", its position 0
 //   native: an empty window text or no chosen entry reads ""
-//
-// A program-made text equal to the shown one, a fill that changes no pixel and
-// a slider position the slider holds already are left undone, so that they
-// post no repaint that would end the next wait early. A text the program
-// writes into the field the user types in leaves the caret at its end.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -72,8 +75,6 @@ struct Control {
 constexpr int32_t kMaxControls = tk::kLastControlId + 1;  // indexed by number
 constexpr wchar_t kWindowClass[] = L"KolorvikWindow";
 constexpr wchar_t kCanvasClass[] = L"KolorvikCanvas";
-// The longest text a code field takes, as on every build of the program.
-constexpr WPARAM kEditLimit = 32767;
 // Rows of the opened list below the closed box; the platform may show fewer.
 constexpr int32_t kDroppedListHeight = 240;
 
@@ -89,13 +90,11 @@ bool g_startingUp = false;
 // The control that had the keyboard focus last, given it back whenever the
 // window is activated again (after the information box, another window).
 HWND g_lastFocus = nullptr;
-// Keys held down, as this thread saw their presses and releases, in its own
-// loop and in the modal box's alike. The system's repeat flag alone is not
-// enough: a change of the active window may reset its key state while the key
-// is still held.
+// Sees every press and release of this thread, in its own loop and in the
+// modal box's alike, for the shared code's key state. The system's repeat
+// flag alone is not enough: a change of the active window may reset its key
+// state while the key is still held.
 HHOOK g_keyHook = nullptr;
-bool g_held[256] = {};
-bool g_repeated[256] = {};
 // Accessible names are handed to the system only when an assistive tool first
 // asks for an object: nothing of it at start-up.
 bool g_named = false;
@@ -212,7 +211,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ACTIVATE:
       // Keys released while another program was active were never seen here.
       if (LOWORD(wParam) != WA_INACTIVE && !IsOwnWindow(reinterpret_cast<HWND>(lParam))) {
-        for (bool& held : g_held) held = false;
+        tk::ReportKeyboardBack(nullptr);
       }
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
@@ -409,7 +408,7 @@ bool CreateEditField(const tk::ControlRecord& c, std::string_view text) {
   }
   HWND hwnd = MakeChild(c, exStyle, L"EDIT", text, es, c.rect.h);
   // What the user may type or paste; the platform's own default is shorter.
-  if (hwnd != nullptr) SendMessageW(hwnd, EM_SETLIMITTEXT, kEditLimit, 0);
+  if (hwnd != nullptr) SendMessageW(hwnd, EM_SETLIMITTEXT, tk::kFieldLimit, 0);
   return hwnd != nullptr;
 }
 
@@ -439,10 +438,7 @@ std::string GetControlText(ControlId id) {
 void SetControlText(ControlId id, std::string_view text) {
   Control* c = Find(id);
   if (c == nullptr) return;
-  // The same text again is left alone: rewriting it would repaint the field,
-  // reset the user's selection and, while sampling, end every wait at once.
   const std::wstring value = Wide(text);
-  if (value == WindowText(c->hwnd)) return;
   SetWindowTextW(c->hwnd, value.c_str());
   // A new text puts the caret before it; in the field the user types in, the
   // next key goes on at its end instead.
@@ -518,16 +514,23 @@ std::string GetListEntryText(ControlId id) {
   return Utf8(text);
 }
 
+int32_t ChosenEntry(ControlId id) {
+  Control* c = Find(id);
+  const LRESULT index = c != nullptr ? SendMessageW(c->hwnd, CB_GETCURSEL, 0, 0) : CB_ERR;
+  return index == CB_ERR ? -1 : static_cast<int32_t>(index);
+}
+
+void ChooseEntry(ControlId id, int32_t index) {
+  if (Control* c = Find(id)) SendMessageW(c->hwnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
 // ---- keys and focus
 
 namespace {
 
 LRESULT CALLBACK OnKeyboard(int code, WPARAM vk, LPARAM flags) {
-  if (code == HC_ACTION && vk < 256) {
-    const bool released = (flags & (1u << 31)) != 0;
-    g_repeated[vk] = !released && g_held[vk];
-    g_held[vk] = !released;
-  }
+  if (code == HC_ACTION && vk < 256)
+    tk::ReportKeyStroke(static_cast<uint32_t>(vk), (flags & (1u << 31)) == 0);
   return CallNextHookEx(g_keyHook, code, vk, flags);
 }
 
@@ -554,7 +557,8 @@ bool TakeWindowKey(const MSG& msg) {
   if (KeyDown(VK_CONTROL)) e.modifiers |= tk::kCtrl;
   if (KeyDown(VK_MENU) || (HIWORD(msg.lParam) & KF_ALTDOWN) != 0) e.modifiers |= tk::kAlt;
   e.press = press;
-  e.repeat = press && ((msg.lParam & (1 << 30)) != 0 || (msg.wParam < 256 && g_repeated[msg.wParam]));
+  e.repeat = press && (msg.lParam & (1 << 30)) != 0;
+  e.code = msg.wParam < 256 ? static_cast<uint32_t>(msg.wParam) : 0;
   return tk::ReportKey(e) == tk::KeyOutcome::Taken;
 }
 
@@ -694,15 +698,13 @@ void FillRectangle(ControlId canvas, tk::Rect rect, uint32_t colour) {
     uint8_t* p =
         s.bits + static_cast<size_t>(row) * static_cast<size_t>(s.stride) + static_cast<size_t>(rect.x) * 3;
     for (int32_t col = 0; col < rect.w; ++col, p += 3) {
-      // DIB pixels are stored blue, green, red. The same colour again is no
-      // change, and an unchanged picture is not shown again.
-      if (p[0] == blue && p[1] == green && p[2] == red) continue;
+      // DIB pixels are stored blue, green, red.
       p[0] = blue;
       p[1] = green;
       p[2] = red;
-      s.changed = true;
     }
   }
+  s.changed = true;
 }
 
 void CloseDrawing(ControlId canvas) {

@@ -1,32 +1,31 @@
 // The toolkit side of the page, for ui/toolkit_web.cpp: it draws the panel and
 // its controls, queues what the user does, raw, for the program's wait, and
-// runs the modal box. The rules (slider positions, shortcuts, the Tab ring,
-// names) are the program's, in ui/toolkit_core.cpp.
+// runs the modal box. The rules (slider positions and held presses, shortcuts
+// and which keys the page keeps from the browser, the closed list's keys, the
+// Tab ring, names) are the program's, in ui/toolkit_core.cpp.
 var KolorvikPage = (() => {
   'use strict';
 
-  // Numbers of ui/toolkit.h and ui/toolkit_backend.h, as they are there
-  // (toolkit_web.cpp checks them), and the page's own message kinds.
-  const Kind = { Label: 0, Slider: 1, Edit: 2, Canvas: 3, List: 4 };  // tk::ControlKind
-  const LabelStyle = ['plain', 'centred', 'sunken'];  // tk::LabelStyle
-  const ReadOnly = 1;  // tk::EditStyle::ReadOnlyBorderless
-  const SliderAction = { LineLeft: 0, LineRight: 1, PageLeft: 2, PageRight: 3, Track: 4, EndTrack: 5, EndScroll: 8 };
-  const Key = { F1: 1, F4: 4, F12: 12, Tab: 13 };  // tk::Key: F1 to F12 in a row
-  const Modifier = { Shift: 1, Ctrl: 2, Alt: 4, Meta: 8 };  // tk::Modifier
-  const Message = { Change: 1, Slider: 2, Key: 3, Close: 4 };  // PageMessage in toolkit_web.cpp
+  // The numbers of ui/toolkit.h, ui/toolkit_backend.h and toolkit_web.cpp,
+  // which the build writes into KolorvikNumbers.
+  const N = KolorvikNumbers;
+  const Kind = N.ControlKind;
+  const LabelStyle = { [N.LabelStyle.Plain]: 'plain', [N.LabelStyle.Centred]: 'centred', [N.LabelStyle.SunkenBorder]: 'sunken' };
+  const SliderAction = N.SliderAction;
+  const Key = N.Key;
+  const Modifier = N.Modifier;
+  const Message = N.PageMessage;
 
   // Scroll bar geometry: arrows as wide as the bar is tall on a desktop, and
-  // a square thumb; held arrows and trough repeat like a held key.
-  const ArrowWidth = 17;
-  const ThumbWidth = 17;
-  const RepeatDelayMs = 400;
-  const RepeatEveryMs = 50;
+  // a square thumb.
+  const ArrowWidth = N.kSliderArrowWidth;
+  const ThumbWidth = N.kSliderArrowWidth;
 
   // The window's frame in kolorvik.css: its border and the caption bar.
   const FrameBorder = 1;
   const CaptionHeight = 26;
 
-  const queue = [];  // [message, a, b, c], oldest first
+  const queue = [];  // [message, a, b, c, d, e], oldest first
   let wake = null;   // resolves the wait that is suspended, if any
   let started = false;
   let rendered = false;  // the first frame has been drawn
@@ -37,10 +36,13 @@ var KolorvikPage = (() => {
   const controls = new Map();  // control number -> { kind, el, ... }
   let box = null;
   let ended = false;
-  let shortcutKeys = new Set();  // the window's, kept from the browser as they are pressed
+  // For each tk::Key, the sets of modifiers (a bit each) with which the window
+  // takes it, and those with which the closed list does: kept from the browser.
+  let windowKeys = [];
+  let listKeys = [];
 
-  function post(message, a = 0, b = 0, c = 0) {
-    queue.push([message, a, b, c]);
+  function post(message, a = 0, b = 0, c = 0, d = 0, e = 0) {
+    queue.push([message, a, b, c, d, e]);
     if (wake !== null) {
       const resume = wake;
       wake = null;
@@ -177,15 +179,17 @@ var KolorvikPage = (() => {
         break;
       }
       case Kind.Slider: c = createSlider(id, w); break;
-      case Kind.Edit: {
-        const el = element('input', style === ReadOnly ? 'readout' : 'code');
+      case Kind.EditField: {
+        const readOnly = style === N.EditStyle.ReadOnlyBorderless;
+        const el = element('input', readOnly ? 'readout' : 'code');
         el.type = 'text';
         el.value = text;
-        el.maxLength = 32767;
+        el.maxLength = N.kFieldLimit;
         el.spellcheck = false;
         el.autocomplete = 'off';
-        el.readOnly = style === ReadOnly;
+        el.readOnly = readOnly;
         el.addEventListener('input', () => post(Message.Change, id));
+        el.addEventListener('paste', onPaste);
         c = { kind, el };
         if (!el.readOnly) keepUndo(c, id);
         break;
@@ -196,14 +200,14 @@ var KolorvikPage = (() => {
         surface.width = Math.max(w - 4, 1);
         surface.height = Math.max(h - 4, 1);
         surface.style.backgroundColor = '#ffffff';  // white until first painted
-        c = { kind, el, surface, context: null, solid: 0xFFFFFF };
+        c = { kind, el, surface, context: null };
         break;
       }
-      case Kind.List: {
+      case Kind.DropDownList: {
         const el = element('select', 'list');
         el.addEventListener('input', () => post(Message.Change, id));
-        c = { kind, el, id, typed: '', typedAt: 0 };
-        el.addEventListener('keydown', (e) => onListKey(c, e));
+        el.addEventListener('keydown', onListKey);
+        c = { kind, el, id };
         break;
       }
       default: return;
@@ -219,8 +223,8 @@ var KolorvikPage = (() => {
     if (!c) return '';
     switch (c.kind) {
       case Kind.Label: return c.el.textContent;
-      case Kind.Edit: return c.el.value;
-      case Kind.List:
+      case Kind.EditField: return c.el.value;
+      case Kind.DropDownList:
         return c.el.selectedIndex < 0 ? '' : c.el.options[c.el.selectedIndex].text;
       default: return '';
     }
@@ -231,7 +235,7 @@ var KolorvikPage = (() => {
     if (!c) return;
     if (c.kind === Kind.Label) c.el.textContent = text;
     // A program-made change: setting the value raises no input event.
-    if (c.kind === Kind.Edit && c.el.value !== text) {
+    if (c.kind === Kind.EditField) {
       c.el.value = text;
       c.undo = null;  // as a desktop field's: a text set by the program is no edit to take back
     }
@@ -282,6 +286,17 @@ var KolorvikPage = (() => {
     post(Message.Change, id);  // the user's change, as typing is
   }
 
+  // A paste keeps the clipboard's first line, as a desktop's single-line field
+  // does; the browser would join the lines. Inserted as typing is, so that
+  // Ctrl+Z takes it back.
+  function onPaste(e) {
+    const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+    const first = text.split(/\r\n|\r|\n/)[0];
+    if (first === text) return;
+    e.preventDefault();
+    document.execCommand('insertText', false, first);
+  }
+
   // The entries come in one go, separated by US characters, which no entry
   // holds, and go in as markup: the parser makes 1181 options faster than
   // as many calls. Appending keeps nothing chosen until the user chooses.
@@ -291,7 +306,7 @@ var KolorvikPage = (() => {
   // style 1181 entries it does not show.
   function addEntries(id, texts) {
     const c = controls.get(id);
-    if (!c || c.kind !== Kind.List) return;
+    if (!c || c.kind !== Kind.DropDownList) return;
     if (!rendered) {
       afterFrame(() => addEntries(id, texts));
       return;
@@ -312,64 +327,24 @@ var KolorvikPage = (() => {
   // ---- the list ------------------------------------------------------------------
 
   // The list opens inside the page (a base-select picker), so that the
-  // shortcuts still reach the window while it is open. Closed, it keeps a
-  // desktop drop-down list's keys: arrows, pages, Home and End step through
-  // the entries and typing chooses by the first letters, each entry applied
-  // at once; Alt+Down opens it.
-  const ListPage = 20;
-  const TypeAheadMs = 1000;
-
-  function choose(c, index) {
-    const s = c.el;
-    if (index < 0 || index >= s.options.length || index === s.selectedIndex) return;
-    s.selectedIndex = index;
-    post(Message.Change, c.id);
-  }
-
-  function typeAhead(c, letter, now) {
-    const s = c.el;
-    const n = s.options.length;
-    const again = now - c.typedAt < TypeAheadMs;
-    c.typedAt = now;
-    const repeated = again && c.typed.length > 0 && [...c.typed].every((ch) => ch === letter);
-    c.typed = again ? c.typed + letter : letter;
-    // The same letter again steps to the next entry it starts; more letters
-    // narrow the search from the entry chosen now.
-    const prefix = repeated || !again ? letter : c.typed;
-    const from = s.selectedIndex < 0 ? 0 : s.selectedIndex + (prefix.length === 1 ? 1 : 0);
-    for (let k = 0; k < n; ++k) {
-      const i = (from + k) % n;
-      if (s.options[i].text.toLowerCase().startsWith(prefix)) return i;
-    }
-    return -1;
-  }
-
-  function onListKey(c, e) {
-    const s = c.el;
-    if (s.matches(':open') || e.ctrlKey || e.metaKey) return;  // the open list's own keys
-    if (e.altKey) {
-      if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
-        e.preventDefault();
-        s.showPicker();
-      }
-      return;
-    }
-    const n = s.options.length;
-    const at = s.selectedIndex;
-    let index = -1;
-    switch (e.key) {
-      case 'ArrowDown': case 'ArrowRight': index = at < 0 ? 0 : Math.min(n - 1, at + 1); break;
-      case 'ArrowUp': case 'ArrowLeft': index = at < 0 ? 0 : Math.max(0, at - 1); break;
-      case 'PageDown': index = at < 0 ? 0 : Math.min(n - 1, at + ListPage); break;
-      case 'PageUp': index = at < 0 ? 0 : Math.max(0, at - ListPage); break;
-      case 'Home': index = 0; break;
-      case 'End': index = n - 1; break;
-      default:
-        if (e.key.length !== 1 || e.key === ' ') return;  // Space and Enter open it
-        index = typeAhead(c, e.key.toLowerCase(), e.timeStamp);
-    }
+  // shortcuts still reach the window while it is open. Closed, its keys are
+  // the program's (kept from the browser in onKeyDown); Alt+Down opens it.
+  function onListKey(e) {
+    const s = e.currentTarget;
+    if (s.matches(':open') || !e.altKey || (e.key !== 'ArrowDown' && e.key !== 'ArrowUp')) return;
     e.preventDefault();
-    choose(c, index);
+    s.showPicker();
+  }
+
+  function chosen(id) {
+    const c = controls.get(id);
+    return c && c.kind === Kind.DropDownList ? c.el.selectedIndex : -1;
+  }
+
+  // The program's choice: setting the index raises no input event.
+  function choose(id, index) {
+    const c = controls.get(id);
+    if (c && c.kind === Kind.DropDownList) c.el.selectedIndex = index;
   }
 
   // ---- sliders -------------------------------------------------------------------
@@ -423,51 +398,50 @@ var KolorvikPage = (() => {
 
   function sliderX(s, e) { return e.clientX - s.el.getBoundingClientRect().left; }
 
-  // A held trough pages on only while the thumb has not reached the pointer.
-  function troughStillAhead(s) {
-    const x = s.held.x;
+  // Where the pointer and the thumb are, for the program: pointer, the bar's
+  // width, the thumb's start and end.
+  function sliderPlace(s) {
     const left = thumbLeft(s);
-    return s.held.action === SliderAction.PageLeft ? x < left : x >= left + ThumbWidth;
+    return [s.held.x, s.width, left, left + ThumbWidth];
   }
 
-  function repeat(s) {
-    if (s.held === null) return;
-    if (s.held.action === SliderAction.PageLeft || s.held.action === SliderAction.PageRight) {
-      if (!troughStillAhead(s)) return;
-    }
-    post(Message.Slider, s.id, s.held.action);
-  }
-
+  // A press: the program answers which part it is on and when it acts again
+  // (sliderAnswer); meanwhile the pointer is followed.
   function onSliderDown(s, e) {
     if (e.button !== 0 || box !== null || s.held !== null) return;
     e.preventDefault();
     const x = sliderX(s, e);
-    const left = thumbLeft(s);
-    let action = 0;
-    if (x < ArrowWidth) action = SliderAction.LineLeft;
-    else if (x >= s.width - ArrowWidth) action = SliderAction.LineRight;
-    else if (x < left) action = SliderAction.PageLeft;
-    else if (x >= left + ThumbWidth) action = SliderAction.PageRight;
-    else action = SliderAction.Track;
     s.el.setPointerCapture(e.pointerId);
-    s.held = { action, x, grab: x - left, pointerId: e.pointerId, timer: 0, last: s.position };
-    if (action === SliderAction.Track) return;
-    post(Message.Slider, s.id, action);
-    s.held.timer = setTimeout(() => {
-      if (s.held === null) return;
-      s.held.timer = setInterval(() => repeat(s), RepeatEveryMs);
-      repeat(s);
-    }, RepeatDelayMs);
+    s.held = { x, grab: x - thumbLeft(s), pointerId: e.pointerId, timer: 0, dragged: false, last: s.position };
+    post(Message.SliderPress, s.id, ...sliderPlace(s));
+  }
+
+  function dragTo(s) {
+    const position = positionAt(s, s.held.x - s.held.grab);
+    if (position === s.held.last) return;
+    s.held.last = position;
+    post(Message.Slider, s.id, SliderAction.Track, position);
+  }
+
+  function sliderAnswer(id, nextMs, dragged) {
+    const s = controls.get(id);
+    if (!s || s.kind !== Kind.Slider || s.held === null) return;
+    if (dragged) {
+      s.held.dragged = true;
+      dragTo(s);
+      return;
+    }
+    if (nextMs > 0) {
+      s.held.timer = setTimeout(() => {
+        if (s.held !== null) post(Message.SliderHeld, s.id, ...sliderPlace(s));
+      }, nextMs);
+    }
   }
 
   function onSliderMove(s, e) {
     if (s.held === null) return;
     s.held.x = sliderX(s, e);
-    if (s.held.action !== SliderAction.Track) return;
-    const position = positionAt(s, s.held.x - s.held.grab);
-    if (position === s.held.last) return;
-    s.held.last = position;
-    post(Message.Slider, s.id, SliderAction.Track, position);
+    if (s.held.dragged) dragTo(s);
   }
 
   // The release ends the action: a dragged thumb let go, or the end of
@@ -475,11 +449,10 @@ var KolorvikPage = (() => {
   function endHeld(s, report) {
     if (s.held === null) return;
     clearTimeout(s.held.timer);
-    clearInterval(s.held.timer);
-    const { action, pointerId } = s.held;
+    const { pointerId } = s.held;
     s.held = null;
     if (s.el.hasPointerCapture(pointerId)) s.el.releasePointerCapture(pointerId);
-    if (report) post(Message.Slider, s.id, action === SliderAction.Track ? SliderAction.EndTrack : SliderAction.EndScroll);
+    if (report) post(Message.SliderRelease, s.id);
   }
 
   // ---- focus and keys ------------------------------------------------------------
@@ -496,36 +469,61 @@ var KolorvikPage = (() => {
     const c = controls.get(id);
     if (!c) return;
     c.el.focus();
-    if (c.kind === Kind.Edit) c.el.select();  // Tab into a field selects its text
+    if (c.kind === Kind.EditField) c.el.select();  // Tab into a field selects its text
   }
 
-  // The window's shortcut keys, from toolkit_web.cpp before the first wait.
-  function takeKeys(keys) { shortcutKeys = new Set(keys); }
+  // Which keys the program takes, from toolkit_web.cpp before the first
+  // wait: for each tk::Key a bit mask over the sets of modifiers, for the
+  // window and for the closed list, one after the other.
+  function takeKeys(masks) {
+    windowKeys = [];
+    listKeys = [];
+    for (let k = 0; 2 * k + 1 < masks.length; ++k) {
+      windowKeys.push(masks[2 * k]);
+      listKeys.push(masks[2 * k + 1]);
+    }
+  }
 
+  const NamedKeys = {
+    Tab: Key.Tab, ArrowUp: Key.Up, ArrowDown: Key.Down, ArrowLeft: Key.Left, ArrowRight: Key.Right,
+    Home: Key.Home, End: Key.End, PageUp: Key.PageUp, PageDown: Key.PageDown,
+  };
+
+  // The tk::Key of a browser key, Key.Character for one printable character
+  // (Space opens the list), Key.Other for the rest.
   function keyOf(e) {
-    if (e.key === 'Tab') return Key.Tab;
+    if (Object.hasOwn(NamedKeys, e.key)) return NamedKeys[e.key];
     const f = /^F([1-9][0-2]?)$/.exec(e.key);
     const n = f ? Number(f[1]) : 0;
-    return n >= 1 && n <= Key.F12 ? Key.F1 + n - 1 : 0;
+    if (n >= 1 && n <= 12) return Key.F1 + n - 1;
+    return [...e.key].length === 1 && e.key !== ' ' ? Key.Character : Key.Other;
+  }
+
+  // The closed list that has the focus, if any.
+  function closedList() {
+    const c = controls.get(focused());
+    return c && c.kind === Kind.DropDownList && !c.el.matches(':open') ? c : null;
   }
 
   // The window hears of its keys before the focused control, and the browser
-  // must not act on those it takes (F5 would reload, F1 open help, Tab leave
-  // the panel): that is decided here and now, as the key comes. Whether a key
-  // is a command or moves the focus is the program's to say, at the next wait.
+  // must not act on those the program takes (F5 would reload, F1 open help,
+  // Tab leave the panel, an arrow step the list by itself): that is decided
+  // here and now, as the key comes, by the program's answer handed over
+  // before. What a key does is the program's to say, at the next wait.
   function onKeyDown(e) {
     if (ended) return;
     const key = keyOf(e);
-    if (key === 0) return;
-    if (key === Key.F4 && e.altKey) return;  // the system's close of the browser window
-    if (shortcutKeys.has(key) || (key === Key.Tab && !e.ctrlKey && !e.altKey && !e.metaKey)) {
-      e.preventDefault();
-      e.stopPropagation();
-    }
+    if (key === Key.Other) return;
+    const modifiers = (e.shiftKey ? Modifier.kShift : 0) | (e.ctrlKey ? Modifier.kCtrl : 0) |
+      (e.altKey ? Modifier.kAlt : 0) | (e.metaKey ? Modifier.kMeta : 0);
+    const bit = 1 << modifiers;
+    const taken = (windowKeys[key] & bit) !== 0 || ((listKeys[key] & bit) !== 0 && closedList() !== null);
+    if (!taken) return;
+    e.preventDefault();
+    e.stopPropagation();
     if (box !== null || panel === null) return;  // the window takes no input while the box shows
-    const modifiers = (e.shiftKey ? Modifier.Shift : 0) | (e.ctrlKey ? Modifier.Ctrl : 0) |
-      (e.altKey ? Modifier.Alt : 0) | (e.metaKey ? Modifier.Meta : 0);
-    post(Message.Key, key, modifiers, e.repeat ? 1 : 0);
+    const character = key === Key.Character ? e.key.codePointAt(0) : 0;
+    post(Message.Key, key, modifiers, e.repeat ? 1 : 0, character, Math.round(e.timeStamp));
   }
 
   // A press anywhere but in a field or the list leaves the focus where it is,
@@ -542,10 +540,8 @@ var KolorvikPage = (() => {
 
   function nextMessage(args, heap) {
     if (queue.length === 0) return 0;
-    const [message, a, b, c] = queue.shift();
-    heap[args >> 2] = a;
-    heap[(args >> 2) + 1] = b;
-    heap[(args >> 2) + 2] = c;
+    const [message, ...values] = queue.shift();
+    values.forEach((v, i) => { heap[(args >> 2) + i] = v; });
     return message;
   }
 
@@ -629,21 +625,17 @@ var KolorvikPage = (() => {
 
   // ---- drawing -------------------------------------------------------------------
 
-  // A fill of the whole surface in the colour it already has changes no
-  // pixel and so costs no repaint: sampling a still pointer stays idle.
   // While the surface is one colour, its own background shows it; the 2D
-  // context, costly to set up, comes with the first fill of only a part.
+  // context, costly to set up, comes with the first fill of only a part. (A
+  // fill that would change no pixel never comes: the program skips it.)
   function fill(id, x, y, w, h, r, g, b) {
     const c = controls.get(id);
     if (!c || c.kind !== Kind.Canvas) return;
     const canvas = c.surface;
     const whole = x <= 0 && y <= 0 && x + w >= canvas.width && y + h >= canvas.height;
-    const colour = (r << 16) | (g << 8) | b;
-    if (whole && c.solid === colour) return;
     const css = `rgb(${r}, ${g}, ${b})`;
     if (whole && c.context === null) {
       canvas.style.backgroundColor = css;
-      c.solid = colour;
       return;
     }
     if (c.context === null) {
@@ -654,7 +646,6 @@ var KolorvikPage = (() => {
     }
     c.context.fillStyle = css;
     c.context.fillRect(x, y, w, h);  // within the surface: the shared code clips
-    c.solid = whole ? colour : -1;
   }
 
   // ---- the end -------------------------------------------------------------------
@@ -713,7 +704,7 @@ var KolorvikPage = (() => {
 
   return {
     openWindow, placeWindow, create, getText, setText, addEntries, fill, setSliderRange, setSlider,
-    takeKeys, focused, focus, nextMessage, wait, showBox, releaseAll, ended: ended_, failed, windowRect, covers,
+    takeKeys, chosen, choose, sliderAnswer, focused, focus, nextMessage, wait, showBox, releaseAll, ended: ended_, failed, windowRect, covers,
     afterFrame,
   };
 })();

@@ -1,4 +1,5 @@
 // The sliders and the three code fields driving every other control.
+#include <string>
 #include <vector>
 
 #include "tests/behaviour/program_fixture.h"
@@ -23,6 +24,22 @@ TEST_F(Editing, TypingFfIntoThe24BitFieldKeepsItAndMovesEverythingElse) {
   EXPECT_EQ(Text(kGreenReadout), "0 / 0");
   EXPECT_EQ(Text(kBlueReadout), "255 / 31");
   EXPECT_EQ(Swatch(), SwatchValue({0, 0, 255}));
+}
+
+// A paste keeps its first line, as a single-line field does ("10" of "10",
+// "20, 30"), and a field its first kFieldLimit characters.
+TEST_F(Editing, APasteKeepsItsFirstLineAndAFieldItsLimit) {
+  fake::ReplaceText(kRgbField, "10\r\n20, 30");
+  fake::Run([] {
+    EXPECT_EQ(Text(kRgbField), "10");
+    EXPECT_EQ(Text(kRedReadout), "10 / 1");
+    EXPECT_EQ(Text(kGreenReadout), "0 / 0");
+  });
+  fake::ReplaceText(kHex888Field, "");
+  fake::Paste(kHex888Field, "&H" + std::string(tk::kFieldLimit, '0') + "1\n2");
+  RunScript();
+  EXPECT_EQ(Text(kHex888Field).size(), static_cast<size_t>(tk::kFieldLimit));
+  EXPECT_EQ(Text(kRgbField), "RGB( 0, 0, 0)");
 }
 
 // Each keystroke is one change, and the other fields follow it at once.

@@ -50,6 +50,7 @@ TEST_F(Window, InfoBoxShowsTheSameTextEachTimeAndHaltsTheLoop) {
   fake::Type(kRgbField, "x");
   fake::Run([&waitsWhenOpened] { EXPECT_EQ(fake::WaitCount(), waitsWhenOpened); });
   fake::CloseMessageBox();
+  fake::Run([] { EXPECT_EQ(fake::FocusedControl(), kRgbField) << "the focus is back where it was"; });
   fake::PressKey(FakeKey::F1);
   fake::CloseMessageBox();
   RunScript();

@@ -37,3 +37,28 @@ SECOND_ENTRY = "Aero = RGB(124, 185, 232)"
 SECOND_ENTRY_SHOWN = {"RgbField": " RGB(124, 185, 232)", "Hex888Field": "&H7CB9E8", "Hex565Field": "&H7DDD",
                       "RedReadout": "124 / 15"}
 SECOND_ENTRY_COLOUR = (124, 185, 232)
+
+# Keys on the closed list, and the entry chosen after each row: the named
+# keys first, then the letters, typed quickly; more than a second passes
+# before each row. Left and Right step as Up and Down, the page keys move by
+# 18 entries, the same letter again steps on, a longer prefix goes on from the
+# chosen entry, and a prefix no entry has starts again from its last letter.
+LAST_ENTRY = "Zomp = RGB(57, 167, 142)"
+LIST_KEYS = [
+    (["Home"], "", FIRST_ENTRY),
+    (["End"], "", LAST_ENTRY),
+    (["Left"], "", "ZinnwalditeBrown = RGB(44, 22, 8)"),
+    (["Right"], "", LAST_ENTRY),
+    (["Home", "PageDown"], "", "Amber = RGB(255, 191, 0)"),
+    (["PageDown"], "", "Artichoke = RGB(143, 151, 121)"),
+    (["PageUp"], "", "Amber = RGB(255, 191, 0)"),
+    (["Right"], "", "Amber_SAE_ECE = RGB(255, 126, 0)"),
+    ([], "bluev", "BlueViolet = RGB(138, 43, 226)"),
+    ([], "bl", "BlueYonder = RGB(80, 114, 167)"),
+    ([], "xq", "Quorl_ChickenColor_HTML_CSS_Khaki = RGB(195, 176, 145)"),
+]
+
+# A paste of two lines into a code field keeps the first, as a single-line
+# field does: what the field and the red readout then show.
+PASTED_LINES = "10\n20, 30"
+PASTED_SHOWN = {"RgbField": "10", "RedReadout": "10 / 1", "GreenReadout": "0 / 0", "BlueReadout": "0 / 0"}

@@ -257,10 +257,11 @@ def main():
                        habits.check_focus_returns, habits.check_focus_keys,
                        habits.check_held_keys, habits.check_still_sampling_redraws_nothing,
                        habits.check_screen_connection, habits.check_caret_after_rewrite,
-                       habits.check_long_paste,
+                       habits.check_long_paste, habits.check_paste_of_lines,
                        habits.check_undo, habits.check_no_emoji_chooser,
                        habits.check_open_list_shortcuts, habits.check_list_typing,
-                       habits.check_list_type_ahead, habits.check_held_arrow,
+                       habits.check_list_type_ahead, habits.check_list_keys,
+                       habits.check_open_list_shows_chosen, habits.check_held_arrow,
                        habits.check_trough_clicks,
                        lambda p: habits.check_second_program(p, binary), picture.check_whole_texts,
                        check_close])

@@ -7,6 +7,7 @@ import time
 
 import driver
 import xdisplay
+from cases import FIRST_ENTRY, LAST_ENTRY, LIST_KEYS, PASTED_LINES, PASTED_SHOWN
 from controls import AT, NAMES, SIZE, SLIDERS, SURFACE
 from driver import (BACKGROUND, BLOCK_C, DEADLINE, ON_BACKGROUND, ON_C, Atspi, Program, expect,
                     focus, keys, poll, report, tab, thumb_centre, type_text, xdo)
@@ -166,9 +167,9 @@ def check_screen_connection(p):
 # ---- text -----------------------------------------------------------------------
 
 
-def check_long_paste(p):
-    # The first FIELD_LIMIT characters read &H...0F; all of them &H...0FFEE0.
-    text = "&H" + "0" * (FIELD_LIMIT - 3) + "F" + "FEE0"
+def paste_over(p, field, text):
+    """Pastes the text over the field's whole text, from a clipboard that
+    another program owns."""
     env = dict(os.environ, NO_AT_BRIDGE="1")
     owner = subprocess.Popen(["/usr/bin/python3", "-c", CLIPBOARD_OWNER], env=env, text=True,
                              stdin=subprocess.PIPE, stdout=subprocess.PIPE)
@@ -176,15 +177,27 @@ def check_long_paste(p):
         owner.stdin.write(text)
         owner.stdin.close()
         owner.stdout.readline()
-        enter(p, "Hex888Field")  # Tab selects the whole text
+        enter(p, field)  # Tab selects the whole text
         keys("ctrl+v")
-        expect("long paste: the field keeps its first %d characters" % FIELD_LIMIT,
-               lambda: len(p.text("Hex888Field")), FIELD_LIMIT)
-        expect("long paste: the colour is that of the kept text",
-               lambda: p.text("RgbField"), "RGB( 0, 0, 15)")
+        poll(lambda: p.text(field), lambda t: t != "")
     finally:
         owner.kill()
         owner.wait()
+
+
+def check_long_paste(p):
+    # The first FIELD_LIMIT characters read &H...0F; all of them &H...0FFEE0.
+    paste_over(p, "Hex888Field", "&H" + "0" * (FIELD_LIMIT - 3) + "F" + "FEE0")
+    expect("long paste: the field keeps its first %d characters" % FIELD_LIMIT,
+           lambda: len(p.text("Hex888Field")), FIELD_LIMIT)
+    expect("long paste: the colour is that of the kept text",
+           lambda: p.text("RgbField"), "RGB( 0, 0, 15)")
+
+
+def check_paste_of_lines(p):
+    paste_over(p, "RgbField", PASTED_LINES)
+    expect("a paste of two lines keeps the first", lambda: p.texts(list(PASTED_SHOWN)), PASTED_SHOWN)
+    mid_grey(p)  # every field shows its code again
 
 
 def check_undo(p):
@@ -356,6 +369,45 @@ def check_list_type_ahead(p):
     report("closed list: PageUp near the top moves by a page, not to the top",
            entries.index(poll(lambda: p.text("NamedColourList"), lambda t: t != want))
            == max(0, 2 * start - moved), repr(p.text("NamedColourList")))
+
+
+def check_list_keys(p):
+    """The keys of the table shared with the page choose the same entries."""
+    focus(p, "NamedColourList")
+    names = {"PageDown": "Next", "PageUp": "Prior"}
+    for named, letters, want in LIST_KEYS:
+        time.sleep(1.2)  # what was typed before is forgotten by now
+        if named:
+            keys(*[names.get(k, k) for k in named])
+        if letters:
+            type_text(letters)
+        expect("closed list: %s chooses %r" % ("+".join(named + ([repr(letters)] if letters else [])), want),
+               lambda: p.text("NamedColourList"), want)
+
+
+def check_open_list_shows_chosen(p):
+    """Each time the list opens, the chosen entry shows in it, highlighted."""
+    focus(p, "NamedColourList")
+    entries = p.entries()
+    where = [a + 20 for a in AT["NamedColourList"]]
+    for key, want in (("End", LAST_ENTRY), ("Home", FIRST_ENTRY)):
+        keys(key)
+        poll(lambda: p.text("NamedColourList"), want)
+        p.click(*where)
+        opened = poll(lambda: list_popup_showing(p), True, deadline=3)
+        table = p.controls["NamedColourList"].get_child_at_index(0)
+
+        def states():
+            cell = table.get_child_at_index(entries.index(want))
+            cell.clear_cache()
+            s = cell.get_state_set()
+            return (s.contains(Atspi.StateType.SHOWING), s.contains(Atspi.StateType.SELECTED))
+
+        seen = poll(states, (True, True), deadline=3)
+        report("open list after %s: %r shows, highlighted" % (key, want), opened and seen == (True, True),
+               "opened %s, (showing, highlighted) %s" % (opened, seen))
+        keys("Escape")
+        poll(lambda: list_popup_showing(p), False, deadline=3)
 
 
 # ---- sliders ---------------------------------------------------------------------

@@ -234,5 +234,8 @@ KEYS = {
     "F6": ("F6", "F6", 117), "F7": ("F7", "F7", 118), "F8": ("F8", "F8", 119),
     "Tab": ("Tab", "Tab", 9), "Delete": ("Delete", "Delete", 46),
     "Down": ("ArrowDown", "ArrowDown", 40), "Up": ("ArrowUp", "ArrowUp", 38),
+    "Left": ("ArrowLeft", "ArrowLeft", 37), "Right": ("ArrowRight", "ArrowRight", 39),
+    "Home": ("Home", "Home", 36), "End": ("End", "End", 35),
+    "PageUp": ("PageUp", "PageUp", 33), "PageDown": ("PageDown", "PageDown", 34),
 }
 SHIFT, CTRL, ALT = 8, 2, 1  # modifier bits of the browser's input protocol

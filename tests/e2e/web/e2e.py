@@ -15,8 +15,8 @@ import time
 import traceback
 
 import driver
-from cases import (CHANNEL_FIELDS, FIRST_ENTRY, SECOND_ENTRY, SECOND_ENTRY_COLOUR, SECOND_ENTRY_SHOWN,
-                   STARTUP, TYPED_SLIDERS, TYPING, channels)
+from cases import (CHANNEL_FIELDS, FIRST_ENTRY, LIST_KEYS, PASTED_LINES, PASTED_SHOWN, SECOND_ENTRY,
+                   SECOND_ENTRY_COLOUR, SECOND_ENTRY_SHOWN, STARTUP, TYPED_SLIDERS, TYPING, channels)
 import web_tool
 from checking import INFO_TEXT
 from controls import CONTROLS, NAMES, NUMBER, SLIDERS, TAB_ORDER
@@ -376,6 +376,32 @@ def check_list(p):
            (" RGB(61, 12, 2)", (61, 12, 2)))
 
 
+def check_list_keys(p):
+    """The keys of the table shared with the GTK suite choose the same entries."""
+    p.click_control("RgbField")
+    p.b.key("Tab")
+    expect("list keys: the list reached by Tab", p.focused, "NamedColourList", 2)
+    for named, letters, want in LIST_KEYS:
+        time.sleep(1.1)  # what was typed before is forgotten by now
+        for name in named:
+            p.b.key(name)
+        if letters:
+            p.b.type(letters)
+        expect("closed list: %s chooses %r" % ("+".join(named + ([repr(letters)] if letters else [])), want),
+               lambda: p.text("NamedColourList"), want)
+
+
+def check_paste_of_lines(p):
+    p.b.cdp("Browser.grantPermissions", {"origin": p.url.rstrip("/"),
+                                         "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    written = p.b.driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        " navigator.clipboard.writeText(arguments[0]).then(() => done(true), e => done(String(e)));", PASTED_LINES)
+    p.select_field("RgbField")
+    p.b.chord(driver.Keys.CONTROL, "v")
+    expect("a paste of two lines keeps the first (%s)" % written, lambda: p.texts(list(PASTED_SHOWN)), PASTED_SHOWN)
+
+
 def check_info_box(p, shots):
     p.select_field("Hex888Field")
     p.b.type("&H7F7F7F")
@@ -522,15 +548,21 @@ def check_paste(p):
 
 def check_no_reload(p):
     p.b.js("window.kolorvikStillHere = 42;")
+    # What reaches the browser, and whether the page kept it from the browser;
+    # the reload itself is kept from happening here.
+    p.b.js("window.kolorvikF5 = []; window.addEventListener('keydown', (e) => { if (e.key !== 'F5') return;"
+           " window.kolorvikF5.push([e.ctrlKey, e.shiftKey, e.defaultPrevented]); e.preventDefault(); });")
     p.select_field("Hex888Field")
     p.b.type("&H123456")
     p.b.move(*BARE_PAGE)
-    for _ in range(2):
-        p.b.key("F5")
+    for mods in (CTRL, SHIFT, 0, 0):
+        p.b.key("F5", modifiers=mods)
     # The plain F5 switched sampling on and off over white: the program got it.
-    # (Ctrl+F5 and Shift+F5 are the browser's: web_tool's "hard reload".)
     expect("F5: a shortcut of the program", lambda: p.text("Hex888Field"), "&HFFFFFF")
     report("F5: the page does not reload", p.b.js("return window.kolorvikStillHere;") == 42)
+    passed = p.b.js("return window.kolorvikF5;")
+    report("F5: with Ctrl or Shift, which the program ignores, it reaches the browser (Ctrl+F5 reloads)",
+           passed == [[True, False, False], [False, True, False]], repr(passed))
     p.b.key("F1")
     poll(p.box, lambda b: len(b) == 1, 3)
     p.b.key("F5")
@@ -575,7 +607,8 @@ def main():
         ("start-up", lambda: check_startup(p, shots)), ("accessibility", lambda: check_accessibility(p)),
         ("focus", lambda: check_tab_order(p)), ("typing", lambda: check_typing(p)),
         ("slider", lambda: check_slider(p)), ("deactivation", lambda: check_deactivation(p)),
-        ("list", lambda: check_list(p)),
+        ("list", lambda: check_list(p)), ("list keys", lambda: check_list_keys(p)),
+        ("paste lines", lambda: check_paste_of_lines(p)),
         ("box", lambda: check_info_box(p, shots)), ("sampling", lambda: check_sampling(p, image)),
         ("paste", lambda: check_paste(p)),
         ("F5", lambda: check_no_reload(p)),
