@@ -577,8 +577,10 @@ void AttachAllEntries() {
 
 // The open list shows the chosen entry, scrolled into view at its top and
 // highlighted, every time it opens, as the Windows build's list does; GTK
-// would show the top of the list, or where it was last scrolled to.
-void OnPopupShown(GObject* combo, GParamSpec*, gpointer) {
+// would show the top of the list, or where it was last scrolled to. Called
+// on the change of the combo box's popup-shown property (the second argument
+// describes that property and is not needed).
+void OnPopupShown(GObject* combo, gpointer, gpointer) {
   gboolean open = FALSE;
   g_object_get(combo, "popup-shown", &open, nullptr);
   const gint chosen = gtk_combo_box_get_active(GTK_COMBO_BOX(combo));
