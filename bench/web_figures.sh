@@ -134,26 +134,35 @@ try:
 
     # Keystroke to fields: from the key event's own time stamp to the program
     # writing RgbField, and to the next frame, which shows it.
+    def watch_rgb_writes(name, on_written):
+        """After each key, the program's write of RgbField (26) runs
+        `on_written`, JavaScript that pushes its figures to `figures`
+        (window[name]), given `start`, the key's time stamp, and `written`."""
+        b.js("""
+          window.%s = [];
+          const set = KolorvikPage.setText;
+          let pending = null;
+          window.addEventListener('keydown', (e) => { pending = e.timeStamp; }, true);
+          KolorvikPage.setText = (id, text) => {
+            set(id, text);
+            if (id !== 26 || pending === null) return;
+            const start = pending, written = performance.now(), figures = window.%s;
+            pending = null;
+            %s
+          };""" % (name, name, on_written))
+
+    def start_typing_888():
+        """A click into 24bit 888 (25), its text selected and "&H" typed."""
+        x, y, w, h = b.js("const r = document.querySelector('[data-control=\"25\"]').getBoundingClientRect();"
+                          "return [r.left, r.top, r.width, r.height];")
+        b.click(int(x + w / 2), int(y + h / 2))
+        b.chord(driver.Keys.CONTROL, "a")
+        b.type("&H")
+
     first_frame("index.html")
-    b.js("""
-      window.kolorvikLatency = [];
-      const set = KolorvikPage.setText;
-      let pending = null;
-      window.addEventListener('keydown', (e) => { pending = e.timeStamp; }, true);
-      KolorvikPage.setText = (id, text) => {
-        set(id, text);
-        if (id !== 26 || pending === null) return;
-        const start = pending, written = performance.now();
-        pending = null;
-        requestAnimationFrame(() => {
-          window.kolorvikLatency.push([written - start, performance.now() - start]);
-        });
-      };""")
-    x, y, w, h = b.js("const r = document.querySelector('[data-control=\"25\"]').getBoundingClientRect();"
-                      "return [r.left, r.top, r.width, r.height];")
-    b.click(int(x + w / 2), int(y + h / 2))
-    b.chord(driver.Keys.CONTROL, "a")
-    b.type("&H")
+    watch_rgb_writes("kolorvikLatency", """
+      requestAnimationFrame(() => { figures.push([written - start, performance.now() - start]); });""")
+    start_typing_888()
     keys = 0
     for digit in "0123456789ABCDEF" * 4:
         b.cdp("Input.dispatchKeyEvent", {"type": "keyDown", "key": digit, "text": digit, "unmodifiedText": digit})
@@ -246,27 +255,11 @@ try:
 
     watcher = threading.Thread(target=sample)
     watcher.start()
-    b.js("""
-      window.kolorvikKeyTimes = [];
-      const set = KolorvikPage.setText;
-      let pending = null;
-      window.addEventListener('keydown', (e) => { pending = e.timeStamp; }, true);
-      KolorvikPage.setText = (id, text) => {
-        set(id, text);
-        if (id !== 26 || pending === null) return;
-        const start = pending;
-        pending = null;
-        const refused = (document.querySelector('.message') || { innerText: '' }).innerText.split('\\n')
-          .filter((l) => l.startsWith('many-')).length;
-        requestAnimationFrame(() => setTimeout(() => {
-          window.kolorvikKeyTimes.push([performance.now() - start, refused]);
-        }, 0));
-      };""")
-    x, y, w, h = b.js("const r = document.querySelector('[data-control=\"25\"]').getBoundingClientRect();"
-                      "return [r.left, r.top, r.width, r.height];")
-    b.click(int(x + w / 2), int(y + h / 2))
-    b.chord(driver.Keys.CONTROL, "a")
-    b.type("&H")
+    watch_rgb_writes("kolorvikKeyTimes", """
+      const refused = (document.querySelector('.message') || { innerText: '' }).innerText.split('\\n')
+        .filter((l) => l.startsWith('many-')).length;
+      requestAnimationFrame(() => setTimeout(() => { figures.push([performance.now() - start, refused]); }, 0));""")
+    start_typing_888()
     started = time.time()
     data = {"items": [], "files": paths, "dragOperationsMask": 1}
     for kind in ("dragEnter", "dragOver", "drop"):
