@@ -20,16 +20,16 @@ done
 
 echo "== Size as served"
 total=0
-for f in kolorvik.wasm kolorvik.js index.html service-worker.js; do  # index.html with the style
-  # The page's files but index.html and the worker carry their hash: kolorvik.<hash>.js.
+for f in kolorvik.wasm index.html service-worker.js; do  # index.html with the style and the program's script
+  # The page's files but index.html and the worker carry their hash: kolorvik.<hash>.wasm.
   served="$f"
   [ -f "$page/$served" ] || served=$(cd "$page" && ls "${f%%.*}".*."${f#*.}")
   raw=$(stat -c %s "$page/$served")
   packed=$(gzip -9 -c "$page/$served" | wc -c)
-  printf '  %-14s %7d bytes, gzip -9 %7d bytes\n' "$f" "$raw" "$packed"
-  case "$f" in kolorvik.wasm|kolorvik.js) total=$((total + packed)) ;; esac
+  printf '  %-17s %7d bytes, gzip -9 %7d bytes\n' "$f" "$raw" "$packed"
+  case "$f" in kolorvik.wasm|index.html) total=$((total + packed)) ;; esac
 done
-awk -v t="$total" 'BEGIN { printf "  kolorvik.wasm + kolorvik.js compressed: %.1f KB (goal under 200 KB)\n", t / 1024 }'
+awk -v t="$total" 'BEGIN { printf "  kolorvik.wasm + index.html compressed: %.1f KB (goal under 200 KB)\n", t / 1024 }'
 
 KOLORVIK_ROOT="$root" /usr/bin/python3 -B - "$page" "$runs" <<'EOF'
 import os

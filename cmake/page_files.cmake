@@ -3,9 +3,9 @@
 # content (kolorvik.<hash>.js), written into index.html and the manifest, so
 # that a browser can keep such a file as long as it likes and a reload can
 # never join files of two builds. index.html and the worker keep their names:
-# they are what a visit asks for first. The style sheet is written into
-# index.html. The policy in index.html allows its one inline script and its
-# style by their hashes, taken once the names are in. Files of
+# they are what a visit asks for first. The style sheet and kolorvik.js are
+# written into index.html. The policy in index.html allows its inline scripts
+# and its style by their hashes, taken once the names are in. Files of
 # earlier builds are removed, so that the folder holds this build alone.
 # usage: cmake -DSTAGE=build/web/program -DPAGE_DIR=build/web/page -P cmake/page_files.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -61,7 +61,7 @@ function(kolorvik_named text out)
 endfunction()
 
 # The manifest names the icons, so they come first and it after them.
-foreach(name kolorvik.js kolorvik.wasm kolorvik.svg kolorvik-192.png kolorvik-512.png)
+foreach(name kolorvik.wasm kolorvik.svg kolorvik-192.png kolorvik-512.png)
   kolorvik_hashed(${STAGE}/${name} ${name})
 endforeach()
 file(READ ${STAGE}/kolorvik.webmanifest manifest)
@@ -69,12 +69,23 @@ kolorvik_named("${manifest}" manifest)
 file(WRITE ${STAGE}/kolorvik.webmanifest.named "${manifest}")
 kolorvik_hashed(${STAGE}/kolorvik.webmanifest.named kolorvik.webmanifest)
 
-# The style sheet goes into index.html, so that the first frame's style comes
-# with the page and needs no second fetch.
+# The style sheet and the program's script go into index.html, so that the
+# first frame needs no fetch but the module's, which index.html starts at once.
 file(READ ${STAGE}/index.html html)
 kolorvik_named("${html}" html)
 file(READ ${STAGE}/kolorvik.css style)
-string(REPLACE "@kolorvik.css:inline@" "${style}" html "${html}")
+file(READ ${STAGE}/kolorvik.js program)
+# Written into the page, the script must not end its element early or turn
+# the parser's reading of what follows.
+string(TOLOWER "${program}" lowered)
+foreach(breaking "</script" "<script" "<!--")
+  string(FIND "${lowered}" "${breaking}" found)
+  if(NOT found EQUAL -1)
+    message(FATAL_ERROR "kolorvik.js holds \"${breaking}\" and cannot be written into index.html")
+  endif()
+endforeach()
+string(SHA256 program_hash "${program}")
+kolorvik_base64_of_hex(${program_hash} program_hash)
 
 # The hash of what stands between the first ${open} and its ${close}, as the policy writes it.
 function(kolorvik_inline_hash html open close out)
@@ -88,11 +99,23 @@ function(kolorvik_inline_hash html open close out)
   kolorvik_base64_of_hex(${hash} hash)
   set(${out} "${hash}" PARENT_SCOPE)
 endfunction()
+# The style and the program go in last: nothing is replaced inside them.
 kolorvik_inline_hash("${html}" "<script>" "</script>" script_hash)
-kolorvik_inline_hash("${html}" "<style>" "</style>" style_hash)
+string(SHA256 style_hash "${style}")
+kolorvik_base64_of_hex(${style_hash} style_hash)
 string(REPLACE "@INLINE_SCRIPT_HASH@" "${script_hash}" html "${html}")
 string(REPLACE "@INLINE_STYLE_HASH@" "${style_hash}" html "${html}")
-file(CONFIGURE OUTPUT ${PAGE_DIR}/index.html CONTENT "${html}" @ONLY)
+string(REPLACE "@PROGRAM_SCRIPT_HASH@" "${program_hash}" html "${html}")
+string(REPLACE "@kolorvik.css:inline@" "${style}" html "${html}")
+string(REPLACE "@kolorvik.js:inline@" "${program}" html "${html}")
+# Written only when it changes, so that an unchanged page keeps its time.
+set(before "")
+if(EXISTS ${PAGE_DIR}/index.html)
+  file(READ ${PAGE_DIR}/index.html before)
+endif()
+if(NOT before STREQUAL html)
+  file(WRITE ${PAGE_DIR}/index.html "${html}")
+endif()
 
 file(GLOB present RELATIVE ${PAGE_DIR} ${PAGE_DIR}/*)
 foreach(name IN LISTS present)

@@ -25,10 +25,10 @@ from selenium.webdriver.common.keys import Keys
 WORK = tempfile.mkdtemp(prefix="kolorvik-web-tool-")
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
-# What the page's own folder holds: all that is served (the style is written
-# into index.html). Every file but the first two carries a hash of its content
-# in its name (kolorvik.<hash>.js).
-PAGE_FILES = {"index.html", "service-worker.js", "kolorvik.js", "kolorvik.wasm", "kolorvik.svg",
+# What the page's own folder holds: all that is served (the style and the
+# program's script are written into index.html). Every file but the first two
+# carries a hash of its content in its name (kolorvik.<hash>.wasm).
+PAGE_FILES = {"index.html", "service-worker.js", "kolorvik.wasm", "kolorvik.svg",
               "kolorvik-192.png", "kolorvik-512.png", "kolorvik.webmanifest"}
 HASHED = re.compile(r"^([^.]+)\.([0-9a-f]{16})\.(.+)$")
 
@@ -876,6 +876,27 @@ SHOWN = """
            loaded: performance.getEntriesByType('resource').map((r) => r.name.replace(/^.*\\//, '')) };"""
 
 
+def check_written_in(p, site):
+    """The page's scripts and style come inside index.html, and a script that would end its element early
+    is refused by the build rather than served broken."""
+    fetched = p.b.js("return performance.getEntriesByType('resource').map((r) => r.name.replace(/^.*\\//, ''));")
+    report("written in: a visit fetches no script or style sheet, only the module beside index.html",
+           not [f for f in fetched if f.endswith((".js", ".css"))] and any(f.endswith(".wasm") for f in fetched),
+           str(fetched))
+    stage = os.path.join(os.path.dirname(site), "program")
+    for breaking in ("</script>", "<!--", "</SCRIPT "):
+        work = os.path.join(WORK, "breaking-stage")
+        shutil.copytree(stage, work)
+        with open(os.path.join(work, "kolorvik.js"), "a") as f:
+            f.write("\nconsole.log('%s');\n" % breaking)
+        made = subprocess.run(["cmake", "-DPAGE_DIR=" + os.path.join(WORK, "breaking-page"), "-DSTAGE=" + work,
+                               "-P", os.path.join(ROOT, "cmake", "page_files.cmake")],
+                              capture_output=True, text=True)
+        shutil.rmtree(work)
+        report("written in: the build refuses a script holding %r" % breaking,
+               made.returncode != 0 and "cannot be written into index.html" in made.stderr, made.stderr[-200:])
+
+
 def check_update_between_visits(p, site):
     """Visits to one build, then an update that changes the module's imports and one reload: the new build runs
     whole, whether its files are newer or older than the old one's."""
@@ -958,6 +979,7 @@ def steps(p, site):
             ("forced colours", lambda: check_forced_colours(p)),
             ("caret", lambda: check_caret_after_rewrite(p)), ("undo", lambda: check_undo_run(p)),
             ("first paint", lambda: check_first_paint(p)), ("offline", lambda: check_offline(p, site)),
+            ("written in", lambda: check_written_in(p, site)),
             ("update", lambda: check_update_between_visits(p, site)), ("hard reload", lambda: check_hard_reload(p)),
             ("installable", lambda: check_installable(p))]
 
