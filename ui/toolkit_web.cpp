@@ -100,8 +100,10 @@ EM_JS(char*, WebGetText, (int32_t id), {
 EM_JS(void, WebSetText, (int32_t id, const char* text, int32_t length),
       { KolorvikPage.setText(id, UTF8ToString(text, length)); });
 
+// The entries' bytes are copied out as they are: the page decodes them when
+// it attaches them, after the first frame.
 EM_JS(void, WebAddEntries, (int32_t id, const char* texts, int32_t length),
-      { KolorvikPage.addEntries(id, UTF8ToString(texts, length)); });
+      { KolorvikPage.addEntries(id, HEAPU8.slice(texts, texts + length)); });
 
 EM_JS(void, WebTakeKeys, (const int32_t* masks, int32_t count),
       { KolorvikPage.takeKeys(HEAP32.slice(masks >> 2, (masks >> 2) + count)); });

@@ -75,31 +75,19 @@ var KolorvikPage = (() => {
     client = element('div', 'client', panel);
     client.style.width = w + 'px';
     client.style.height = h + 'px';
-    document.body.appendChild(panel);
-    afterFrame(() => showHint(panel !== null));
-    // The frame as kolorvik.css draws it, not read back from the page: any
-    // read of style or layout now, before the controls exist, would cost the
-    // first frame a style and layout of its own. The panel stays put on the
-    // screen however the page scrolls, so the viewport is the screen.
-    heap[sizes >> 2] = viewportExtent('width');
-    heap[(sizes >> 2) + 1] = viewportExtent('height');
+    // The viewport's size is read before the panel is in the page: the page is
+    // then all but empty, and its style and layout cost next to nothing; read
+    // once the panel is in, they would be the panel's, a second time in the
+    // first frame. The panel stays put on the screen however the page
+    // scrolls, so the viewport is the screen. The frame is as kolorvik.css
+    // draws it.
+    heap[sizes >> 2] = window.innerWidth;
+    heap[(sizes >> 2) + 1] = window.innerHeight;
     heap[(sizes >> 2) + 2] = 2 * FrameBorder;
     heap[(sizes >> 2) + 3] = 2 * FrameBorder + CaptionHeight;
+    document.body.appendChild(panel);
+    afterFrame(() => showHint(panel !== null));
     return 1;
-  }
-
-  // The viewport's width or height in CSS pixels, found by media queries:
-  // they need no layout, where window.innerWidth, read before the first
-  // frame, lays out the page then and there.
-  function viewportExtent(axis) {
-    let low = 0;
-    let high = 1 << 15;
-    while (high - low > 1) {
-      const middle = (low + high) >> 1;
-      if (matchMedia(`(min-${axis}: ${middle}px)`).matches) low = middle;
-      else high = middle;
-    }
-    return low;
   }
 
   // The hint on sampling shows with the window, as long as it is open: there
@@ -160,10 +148,7 @@ var KolorvikPage = (() => {
   // ---- controls ------------------------------------------------------------------
 
   function place(el, x, y, w, h) {
-    el.style.left = x + 'px';
-    el.style.top = y + 'px';
-    el.style.width = w + 'px';
-    el.style.height = h + 'px';
+    el.style.cssText = `left: ${x}px; top: ${y}px; width: ${w}px; height: ${h}px;`;
     client.appendChild(el);
   }
 
@@ -297,20 +282,21 @@ var KolorvikPage = (() => {
     document.execCommand('insertText', false, first);
   }
 
-  // The entries come in one go, separated by US characters, which no entry
-  // holds, and go in as markup: the parser makes 1181 options faster than
-  // as many calls. Appending keeps nothing chosen until the user chooses.
-  // Before the first frame they are held back and attached in the task after
-  // it, as the desktop builds fill the list once the window shows: the closed
-  // list looks the same with nothing chosen, and the first frame need not
-  // style 1181 entries it does not show.
-  function addEntries(id, texts) {
+  // The entries come in one go, as UTF-8 bytes, separated by US characters,
+  // which no entry holds, and go in as markup: the parser makes 1181 options
+  // faster than as many calls. Appending keeps nothing chosen until the user
+  // chooses. Before the first frame they are held back, still undecoded, and
+  // attached in the task after it, as the desktop builds fill the list once
+  // the window shows: the closed list looks the same with nothing chosen, and
+  // the first frame need not style 1181 entries it does not show.
+  function addEntries(id, bytes) {
     const c = controls.get(id);
     if (!c || c.kind !== Kind.DropDownList) return;
     if (!rendered) {
-      afterFrame(() => addEntries(id, texts));
+      afterFrame(() => addEntries(id, bytes));
       return;
     }
+    const texts = new TextDecoder().decode(bytes);
     const before = c.el.selectedIndex;
     const markup = texts.replace(/&/g, '&amp;').replace(/</g, '&lt;').replaceAll('\x1f', '</option><option>');
     c.el.insertAdjacentHTML('beforeend', '<option>' + markup + '</option>');
