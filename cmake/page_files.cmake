@@ -1,6 +1,6 @@
 # Writes the page into PAGE_DIR from the files built or copied into STAGE:
 # every file that index.html loads gets a name that carries a hash of its
-# content (kolorvik.<hash>.js), written into index.html and the manifest, so
+# content (kolorvik.<hash>.wasm), written into index.html and the manifest, so
 # that a browser can keep such a file as long as it likes and a reload can
 # never join files of two builds. index.html and the worker keep their names:
 # they are what a visit asks for first. The style sheet and kolorvik.js are
