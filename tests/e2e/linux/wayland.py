@@ -108,15 +108,24 @@ class Program:
             return None
         return walk(json.loads(self.session.run_as_user(["swaymsg", "-t", "get_tree"])))
 
-    def text(self, name):
+    def interface(self, name, kind):
+        """The control's text or value interface. Once in a rare run an
+        object of the bridge's went without its interfaces for good while
+        the window showed the right colour; the controls are then found
+        anew, and the read is tried again by the caller's poll."""
         c = self.controls[name]
         c.clear_cache()
-        return c.get_text_iface().get_text(0, -1)
+        found = c.get_text_iface() if kind == "text" else c.get_value_iface()
+        if found is None:
+            self.controls = self._find_controls() or self.controls
+            raise LookupError("%s has no %s interface" % (name, kind))
+        return found
+
+    def text(self, name):
+        return self.interface(name, "text").get_text(0, -1)
 
     def slider(self, name):
-        c = self.controls[name]
-        c.clear_cache()
-        return int(round(c.get_value_iface().get_current_value()))
+        return int(round(self.interface(name, "value").get_current_value()))
 
     def shown(self):
         return ({n: self.text(n) for n in CHANNEL_FIELDS},
